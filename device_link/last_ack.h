@@ -1,0 +1,16 @@
+#pragma once
+// The fields of the last accepted acknowledgement, one record for the whole
+// program; the acknowledgement wait compares it with the record just sent.
+#include <cstdint>
+
+struct TLastAck {
+    uint8_t ac;
+    uint8_t blv;
+    uint16_t pn;
+    uint16_t lpn;
+};
+
+extern TLastAck LastAck;  // all 0 at start
+
+// Before each record is sent: ac and blv 255, pn and lpn 0.
+void ResetLastAck();

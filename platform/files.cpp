@@ -1,0 +1,56 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/conversions.h"
+
+std::optional<TFileHandle> TFileHandle::OpenForReading(const UnicodeString& name) {
+    const AnsiString path = WideToNarrowText(name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return TFileHandle(fd);
+}
+
+TFileHandle::TFileHandle(TFileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+TFileHandle::~TFileHandle() { Close(); }
+
+uint64_t TFileHandle::Size() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+uint32_t TFileHandle::Read(uint8_t* buffer, uint32_t count) {
+    if (fd_ < 0) return 0;
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer, count);
+    } while (got < 0 && errno == EINTR);
+    return got < 0 ? 0u : static_cast<uint32_t>(got);
+}
+
+void TFileHandle::Close() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+void DeleteFileA(const UnicodeString& name) {
+    const AnsiString path = WideToNarrowText(name);
+    ::unlink(path.c_str());
+}

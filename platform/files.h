@@ -1,0 +1,32 @@
+#pragma once
+// File services of the system: opening a file for reading while other
+// programs may go on reading and writing it, its size, one read, deletion.
+#include <cstdint>
+#include <optional>
+
+#include "platform/strings.h"
+
+class TFileHandle {
+public:
+    // Opens an existing file for reading only; nothing when it cannot be opened.
+    static std::optional<TFileHandle> OpenForReading(const UnicodeString& name);
+
+    TFileHandle(TFileHandle&& other) noexcept;
+    TFileHandle& operator=(TFileHandle&& other) noexcept;
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    ~TFileHandle();
+
+    // The full size of the file in bytes.
+    uint64_t Size() const;
+    // One read into the buffer; gives the number of bytes delivered.
+    uint32_t Read(uint8_t* buffer, uint32_t count);
+    void Close();
+
+private:
+    explicit TFileHandle(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Deletes the file; the result is not reported.
+void DeleteFileA(const UnicodeString& name);

@@ -1,0 +1,88 @@
+#include "platform/lists.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "platform/application.h"
+
+namespace {
+QString Q(const UnicodeString& s) { return QString::fromStdU16String(s); }
+UnicodeString U(const QString& s) { return s.toStdU16String(); }
+
+class ListWidgetStrings : public TStrings {
+public:
+    explicit ListWidgetStrings(QListWidget* list) : list_(list) {}
+    void Add(const UnicodeString& line) override { list_->addItem(Q(line)); }
+    int Count() const override { return list_->count(); }
+    UnicodeString Strings(int index) const override { return U(list_->item(index)->text()); }
+    void Clear() override { list_->clear(); }
+
+private:
+    QListWidget* list_;
+};
+
+class ComboStrings : public TStrings {
+public:
+    explicit ComboStrings(QComboBox* combo) : combo_(combo) {}
+    // An empty combo box would choose its first item when one is appended;
+    // the list stays without a choice until the operator makes one.
+    void Add(const UnicodeString& line) override {
+        const bool noneChosen = combo_->currentIndex() < 0;
+        combo_->addItem(Q(line));
+        if (noneChosen) combo_->setCurrentIndex(-1);
+    }
+    int Count() const override { return combo_->count(); }
+    UnicodeString Strings(int index) const override { return U(combo_->itemText(index)); }
+    void Clear() override { combo_->clear(); }
+
+private:
+    QComboBox* combo_;
+};
+
+// The memo keeps its lines as the document's blocks; an empty document
+// holds no line.
+class MemoStrings : public TStrings {
+public:
+    explicit MemoStrings(QPlainTextEdit* memo) : memo_(memo) {}
+    void Add(const UnicodeString& line) override { memo_->appendPlainText(Q(line)); }
+    int Count() const override { return memo_->document()->isEmpty() ? 0 : memo_->document()->blockCount(); }
+    UnicodeString Strings(int index) const override { return U(memo_->document()->findBlockByNumber(index).text()); }
+    void Clear() override { memo_->clear(); }
+
+private:
+    QPlainTextEdit* memo_;
+};
+}  // namespace
+
+std::vector<UnicodeString> TStrings::Lines() const {
+    std::vector<UnicodeString> lines;
+    const int count = Count();
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) lines.push_back(Strings(i));
+    return lines;
+}
+
+TListBox::TListBox(UnicodeString name, QListWidget* list)
+    : TControl(std::move(name), list), items_(std::make_unique<ListWidgetStrings>(list)) {}
+TListBox::~TListBox() = default;
+
+TComboBox::TComboBox(UnicodeString name, QComboBox* combo)
+    : TControl(std::move(name), combo), combo_(combo), items_(std::make_unique<ComboStrings>(combo)) {
+    combo_->setEditable(false);
+    QObject::connect(combo_, &QComboBox::activated, combo_, [this](int) {
+        if (OnChange) Application->Guard([this] { OnChange(this); });
+    });
+}
+TComboBox::~TComboBox() = default;
+int TComboBox::ItemIndex() const { return combo_->currentIndex(); }
+void TComboBox::Choose(int index) {
+    combo_->setCurrentIndex(index);
+    if (OnChange) Application->Guard([this] { OnChange(this); });
+}
+
+TMemo::TMemo(UnicodeString name, QPlainTextEdit* memo)
+    : TControl(std::move(name), memo), lines_(std::make_unique<MemoStrings>(memo)) {}
+TMemo::~TMemo() = default;

@@ -1,0 +1,45 @@
+#include "platform/progress.h"
+
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+
+#include "platform/application.h"
+
+TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar) : TControl(std::move(name), bar), bar_(bar) {
+    bar_->setRange(min_, max_);
+    bar_->setValue(position_);
+}
+
+void TProgressBar::SetPosition(int position) {
+    position_ = std::clamp(position, min_, max_);
+    bar_->setValue(position_);
+}
+
+void TProgressBar::SetMax(int max) {
+    max_ = std::max(max, min_);
+    position_ = std::min(position_, max_);
+    bar_->setRange(min_, max_);
+    bar_->setValue(position_);
+}
+
+TTrackBar::TTrackBar(UnicodeString name, QSlider* slider) : TControl(std::move(name), slider), slider_(slider) {
+    // Moving the slider by the operator: the change handler as a window event.
+    QObject::connect(slider_, &QSlider::valueChanged, slider_, [this](int) {
+        if (OnChange) Application->Guard([this] { OnChange(this); });
+    });
+}
+
+int TTrackBar::Position() const { return slider_->value(); }
+int TTrackBar::Max() const { return slider_->maximum(); }
+
+void TTrackBar::SetPosition(int position) {
+    const int kept = std::clamp(position, slider_->minimum(), slider_->maximum());
+    if (kept == slider_->value()) return;
+    {
+        QSignalBlocker block(slider_);
+        slider_->setValue(kept);
+    }
+    if (OnChange) OnChange(this);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// A window created from its layout for one test, with a recorder in place of
+// the error box and bounded ways to let its events run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/conversions.h"
+#include "window/UnitMacSetUpdate.h"
+
+inline std::string Utf8(const UnicodeString& text) { return WideToUtf8(text); }
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->SetErrorBox([this](const UnicodeString& message) { errors.push_back(Utf8(message)); });
+        form = std::make_unique<TFormMacSet>();
+    }
+    void TearDown() override {
+        form.reset();
+        Application->SetErrorBox({});
+    }
+
+    // Shows the window and runs FormShow, as the application's run does.
+    void Show() { form->ShowMainWindow(); }
+
+    // Lets the window handle its events for about `ms` milliseconds.
+    void Pump(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Lets the window handle its events until `done` holds, at most `ms` milliseconds.
+    bool PumpUntil(const std::function<bool()>& done, int ms = 2000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : form->ListBox2->Items().Lines()) lines.push_back(Utf8(line));
+        return lines;
+    }
+
+    std::vector<std::string> errors;
+    std::unique_ptr<TFormMacSet> form;
+};

@@ -1,0 +1,3 @@
+#include "window/UnitMacSetUpdate.h"
+
+void TFormMacSet::Button3Click(TObject*) {}
