@@ -1,3 +1,8 @@
 #include "window/UnitMacSetUpdate.h"
+#include "window/log_file.h"
 
-void TFormMacSet::FormClose(TObject*, TCloseAction&) {}
+// Every close writes the log. A file that cannot be written raises the file
+// error, which abandons the close: the window and its log stay.
+void TFormMacSet::FormClose(TObject*, TCloseAction&) {
+    WriteLogFile(ListBox2->Items().Lines(), LogFileName);
+}
