@@ -19,6 +19,8 @@ UnicodeString U(const QString& s) { return s.toStdU16String(); }
 TControl::TControl(UnicodeString name, QWidget* widget) : TComponent(std::move(name)), widget_(widget) {}
 bool TControl::Visible() const { return !widget_->isHidden(); }
 void TControl::SetVisible(bool visible) { widget_->setVisible(visible); }
+bool TControl::Enabled() const { return !widget_->testAttribute(Qt::WA_ForceDisabled); }
+void TControl::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 int TControl::Left() const { return widget_->x(); }
 int TControl::Top() const { return widget_->y(); }
 int TControl::Width() const { return widget_->width(); }

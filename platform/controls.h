@@ -21,6 +21,10 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
 
+    // The control's own Enabled flag, not whether a parent disables it too.
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+
     int Left() const;
     int Top() const;
     int Width() const;
