@@ -1,6 +1,8 @@
 #include "platform/lists.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QStringList>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -42,18 +44,47 @@ private:
     QComboBox* combo_;
 };
 
-// The memo keeps its lines as the document's blocks; an empty document
-// holds no line.
+// The memo keeps its lines itself and lays them out only while it is shown:
+// the diagnostic memo stays hidden, and laying out a growing document on
+// every appended line would cost the transfer time on each record.
 class MemoStrings : public TStrings {
 public:
-    explicit MemoStrings(QPlainTextEdit* memo) : memo_(memo) {}
-    void Add(const UnicodeString& line) override { memo_->appendPlainText(Q(line)); }
-    int Count() const override { return memo_->document()->isEmpty() ? 0 : memo_->document()->blockCount(); }
-    UnicodeString Strings(int index) const override { return U(memo_->document()->findBlockByNumber(index).text()); }
-    void Clear() override { memo_->clear(); }
+    explicit MemoStrings(QPlainTextEdit* memo) : memo_(memo) {
+        if (memo_->document()->isEmpty()) return;
+        for (const QString& line : memo_->toPlainText().split(QLatin1Char('\n'))) lines_.push_back(U(line));
+    }
+    void Add(const UnicodeString& line) override {
+        lines_.push_back(line);
+        if (!memo_->isHidden()) memo_->appendPlainText(Q(line));
+    }
+    int Count() const override { return static_cast<int>(lines_.size()); }
+    UnicodeString Strings(int index) const override { return lines_.at(static_cast<std::size_t>(index)); }
+    void Clear() override {
+        lines_.clear();
+        memo_->clear();
+    }
+    // Brings the widget up to date when it is about to be shown.
+    void Refresh() {
+        QStringList text;
+        for (const auto& line : lines_) text.push_back(Q(line));
+        memo_->setPlainText(text.join(QLatin1Char('\n')));
+    }
 
 private:
     QPlainTextEdit* memo_;
+    std::vector<UnicodeString> lines_;
+};
+
+class MemoShowEvents : public QObject {
+public:
+    explicit MemoShowEvents(MemoStrings& lines) : lines_(lines) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show) lines_.Refresh();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    MemoStrings& lines_;
 };
 }  // namespace
 
@@ -83,6 +114,10 @@ void TComboBox::Choose(int index) {
     if (OnChange) Application->Guard([this] { OnChange(this); });
 }
 
-TMemo::TMemo(UnicodeString name, QPlainTextEdit* memo)
-    : TControl(std::move(name), memo), lines_(std::make_unique<MemoStrings>(memo)) {}
-TMemo::~TMemo() = default;
+TMemo::TMemo(UnicodeString name, QPlainTextEdit* memo) : TControl(std::move(name), memo) {
+    auto lines = std::make_unique<MemoStrings>(memo);
+    showEvents_ = std::make_unique<MemoShowEvents>(*lines);
+    memo->installEventFilter(showEvents_.get());
+    lines_ = std::move(lines);
+}
+TMemo::~TMemo() { Widget()->removeEventFilter(showEvents_.get()); }

@@ -9,6 +9,7 @@
 class QListWidget;
 class QComboBox;
 class QPlainTextEdit;
+class QObject;
 
 class TStrings {
 public:
@@ -57,4 +58,5 @@ public:
 
 private:
     std::unique_ptr<TStrings> lines_;
+    std::unique_ptr<QObject> showEvents_;
 };

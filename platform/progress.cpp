@@ -14,14 +14,23 @@ TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar) : TControl(std
 
 void TProgressBar::SetPosition(int position) {
     position_ = std::clamp(position, min_, max_);
-    bar_->setValue(position_);
+    Show();
 }
 
 void TProgressBar::SetMax(int max) {
     max_ = std::max(max, min_);
     position_ = std::min(position_, max_);
+    Show();
+}
+
+void TProgressBar::Show() {
+    if (bar_->minimum() == min_ && bar_->maximum() == max_ && bar_->value() == position_) return;
+    // QProgressBar paints itself at once on every change; a transfer changes
+    // it for each record, so it is painted with the window's next update.
+    bar_->setUpdatesEnabled(false);
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
+    bar_->setUpdatesEnabled(true);
 }
 
 TTrackBar::TTrackBar(UnicodeString name, QSlider* slider) : TControl(std::move(name), slider), slider_(slider) {

@@ -17,6 +17,8 @@ public:
     void SetMax(int max);
 
 private:
+    void Show();
+
     QProgressBar* bar_;
     int min_ = 0;
     int max_ = 100;

@@ -98,14 +98,11 @@ void TIdUDPServer::SetActive(bool active) {
 
 void TIdUDPServer::ReadPending(QUdpSocket& socket) {
     while (socket.hasPendingDatagrams()) {
-        const qint64 size = socket.pendingDatagramSize();
-        if (size < 0 || static_cast<std::size_t>(size) > kReceiveBufferSize) {
-            socket.readDatagram(nullptr, 0);  // too long for the receive buffer: dropped
-            continue;
-        }
-        const QNetworkDatagram datagram = socket.receiveDatagram(static_cast<qint64>(kReceiveBufferSize));
+        // One byte more than the buffer tells a datagram that is too long.
+        const QNetworkDatagram datagram = socket.receiveDatagram(static_cast<qint64>(kReceiveBufferSize) + 1);
         if (!datagram.isValid()) continue;  // receive errors are dropped
         const QByteArray bytes = datagram.data();
+        if (static_cast<std::size_t>(bytes.size()) > kReceiveBufferSize) continue;  // too long: dropped
         const TIdBytes data(bytes.begin(), bytes.end());
         try {
             if (OnUDPRead) OnUDPRead(data, SenderText(datagram.senderAddress()));

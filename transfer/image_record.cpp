@@ -12,6 +12,16 @@ RecordKey ReadRecordKey(const uint8_t* record)
     return key;
 }
 
+void WriteRecordKey(uint8_t* record, const RecordKey& key)
+{
+    record[0] = key.ac;
+    record[1] = key.blv;
+    record[20] = static_cast<uint8_t>(key.pn & 0xFF);
+    record[21] = static_cast<uint8_t>(key.pn >> 8);
+    record[22] = static_cast<uint8_t>(key.lpn & 0xFF);
+    record[23] = static_cast<uint8_t>(key.lpn >> 8);
+}
+
 void StampMacText(uint8_t record[ImageRecordSize], const UnicodeString& macText)
 {
     const std::size_t count = std::min<std::size_t>(macText.size(), MacSlotSize);

@@ -25,6 +25,9 @@ struct RecordKey {
 // ac at offset 0, blv at 1, pn at 20 and lpn at 22 (both little-endian).
 RecordKey ReadRecordKey(const uint8_t* record);
 
+// Writes the four values into their places in a record.
+void WriteRecordKey(uint8_t* record, const RecordKey& key);
+
 // Writes the first min(n, 17) characters of the MAC text, one byte each (the
 // low 8 bits of the UTF-16 unit), from offset 2 on. Slot bytes beyond a shorter
 // text, and offset 19, keep what the record held.

@@ -9,6 +9,7 @@
 #include <condition_variable>
 
 #include "device_link/crc16_arc.h"
+#include "transfer/image_record.h"
 #include "device_link/device_frame.h"
 
 namespace {
@@ -19,12 +20,12 @@ constexpr std::size_t RecordInnerLength = RecordDataLength + 3;
 constexpr int PollMs = 10;
 constexpr std::size_t MaxPendingAnswers = 1024;
 
-uint16_t LittleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
 AckFields KeyOfRecord(const std::array<uint8_t, 280>& record) {
-    return AckFields{record[0], record[1], LittleEndian16(&record[20]), LittleEndian16(&record[22])};
+    const RecordKey key = ReadRecordKey(record.data());
+    return AckFields{key.ac, key.blv, key.pn, key.lpn};
 }
 
 std::vector<uint8_t> AckFrame(const AckFields& fields, const std::array<uint8_t, 6>& mac) {

@@ -30,6 +30,14 @@ protected:
     // Shows the window and runs FormShow, as the application's run does.
     void Show() { form->ShowMainWindow(); }
 
+    // Shows the window with the highlight and self-close timers stopped, so
+    // that no tick changes what a test checks exactly.
+    void ShowWithTimersStopped() {
+        Show();
+        form->Timer1->SetEnabled(false);
+        form->Timer2->SetEnabled(false);
+    }
+
     // Lets the window handle its events for about `ms` milliseconds.
     void Pump(int ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -27,12 +27,7 @@ inline std::array<uint8_t, ImageRecordSize> MakeRecord(RecordKey key, uint8_t fi
     std::array<uint8_t, ImageRecordSize> record{};
     for (std::size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<uint8_t>(fill + i * 7);
-    record[0] = key.ac;
-    record[1] = key.blv;
-    record[20] = static_cast<uint8_t>(key.pn & 0xFF);
-    record[21] = static_cast<uint8_t>(key.pn >> 8);
-    record[22] = static_cast<uint8_t>(key.lpn & 0xFF);
-    record[23] = static_cast<uint8_t>(key.lpn >> 8);
+    WriteRecordKey(record.data(), key);
     return record;
 }
 

@@ -27,10 +27,7 @@ class AnnouncementTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Show();
-        // The highlight countdown is checked exactly, so no timer may tick in between.
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        ShowWithTimersStopped();
         logBefore = form->ListBox2->Items().Count();
     }
 

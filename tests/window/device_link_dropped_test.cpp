@@ -127,9 +127,7 @@ class DroppedDatagramTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Show();
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        ShowWithTimersStopped();
         // A state in which every control a datagram could touch shows a
         // value of its own.
         form->EditIP->SetText(u"10.1.2.3");

@@ -7,6 +7,7 @@
 
 #include "device_link/device_frame.h"
 #include "device_link/last_ack.h"
+#include "transfer/image_record.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
 
@@ -19,13 +20,7 @@ constexpr std::array<uint8_t, 6> DeviceMac = {0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C
 std::array<uint8_t, 280> Record(uint16_t number) {
     std::array<uint8_t, 280> record{};
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(0xA5 ^ i);
-    record[0] = 1;
-    record[1] = 2;
-    record[20] = static_cast<uint8_t>(number & 0xFF);
-    record[21] = static_cast<uint8_t>(number >> 8);
-    const uint16_t lpn = static_cast<uint16_t>(100 + number);
-    record[22] = static_cast<uint8_t>(lpn & 0xFF);
-    record[23] = static_cast<uint8_t>(lpn >> 8);
+    WriteRecordKey(record.data(), RecordKey{1, 2, number, static_cast<uint16_t>(100 + number)});
     return record;
 }
 

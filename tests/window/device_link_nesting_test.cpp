@@ -28,9 +28,7 @@ class NestingTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        Show();
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        ShowWithTimersStopped();
         ResetState();
     }
 

@@ -19,6 +19,7 @@
 
 #include "platform/conversions.h"
 #include "platform/open_dialog.h"
+#include "transfer/image_record.h"
 #include "platform/sleep.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
@@ -35,12 +36,7 @@ inline std::array<uint8_t, 280> MakeRecord(uint8_t ac, uint16_t pn, uint16_t lpn
     std::array<uint8_t, 280> record{};
     for (std::size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<uint8_t>(pn * 31 + i * 7);
-    record[0] = ac;
-    record[1] = 3;
-    record[20] = static_cast<uint8_t>(pn & 0xFF);
-    record[21] = static_cast<uint8_t>(pn >> 8);
-    record[22] = static_cast<uint8_t>(lpn & 0xFF);
-    record[23] = static_cast<uint8_t>(lpn >> 8);
+    WriteRecordKey(record.data(), RecordKey{ac, 3, pn, lpn});
     return record;
 }
 
