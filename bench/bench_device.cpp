@@ -15,7 +15,7 @@
 #include "device_link/device_frame.h"
 #include "transfer/image_record.h"
 
-int RunBenchDevice(int records, int seconds) {
+int RunBenchDevice(int records, int seconds, int replyDelayUs) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in self{};
     self.sin_family = AF_INET;
@@ -44,6 +44,7 @@ int RunBenchDevice(int records, int seconds) {
         std::array<uint8_t, 6> mac{};
         std::copy_n(datagram.data() + 6, 6, mac.begin());
         const auto frame = BuildDeviceFrame(RecordMessageType, ack.data() + 1, 6, mac);
+        if (replyDelayUs > 0) ::usleep(static_cast<useconds_t>(replyDelayUs));
         ::sendto(fd, frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&tool), sizeof tool);
         ++answered;
     }

@@ -1,9 +1,15 @@
 // Benchmark of a full update of the built-in image, run as its own process
 // against a device process that answers every record at once on loopback.
 //
-//   kq_bench_update            runs the device and the tool, prints the figures
-//   kq_bench_update --tool     the tool: its window, one update, then close
-//   kq_bench_update --device   the device
+//   kq_bench_update                  runs the device and the tool, prints the figures
+//   kq_bench_update --tool           the tool: its window, one update, then close
+//   kq_bench_update --device [us]    the device, answering after us microseconds
+//
+// The floor is the sum of the sleep steps the waits took before a comparison
+// saw the answer. A device answering at once on loopback often answers before
+// the wait's first comparison, which then needs no step at all; so a second
+// run lets the device take 1 ms, as any real device does, and every record
+// then needs exactly one step.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -93,12 +99,17 @@ bool Figure(const std::string& output, const char* name, double& value) {
     return true;
 }
 
-int RunBench(const char* self) {
+struct Figures {
+    double formShowEnd = 0, wall = 0, floor = 0, cpu = 0, rss = 0, sleeps = 0;
+    bool finished = false;
+};
+
+bool RunOnce(const char* self, int replyDelayUs, Figures& figures, double& spawned) {
     const pid_t device = fork();
-    if (device == 0) _exit(RunBenchDevice(kRecords, 120) == kRecords ? 0 : 1);
+    if (device == 0) _exit(RunBenchDevice(kRecords, 120, replyDelayUs) == kRecords ? 0 : 1);
 
     int out[2];
-    if (pipe(out) != 0) return 2;
+    if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -106,9 +117,9 @@ int RunBench(const char* self) {
     char toolArg[] = "--tool";
     char* args[] = {const_cast<char*>(self), toolArg, nullptr};
     usleep(100000);  // the device binds its port first
-    const double spawned = MonotonicSeconds();
+    spawned = MonotonicSeconds();
     pid_t tool = 0;
-    if (posix_spawn(&tool, self, &actions, nullptr, args, environ) != 0) return 2;
+    if (posix_spawn(&tool, self, &actions, nullptr, args, environ) != 0) return false;
     close(out[1]);
     std::string output;
     char buffer[4096];
@@ -119,27 +130,42 @@ int RunBench(const char* self) {
     kill(device, SIGTERM);
     waitpid(device, nullptr, 0);
 
-    double formShowEnd = 0, wall = 0, floor = 0, cpu = 0, rss = 0, sleeps = 0;
-    if (!Figure(output, "formshow_end", formShowEnd) || !Figure(output, "transfer_wall", wall) ||
-        !Figure(output, "sleep_floor", floor) || !Figure(output, "transfer_cpu", cpu) ||
-        !Figure(output, "peak_rss_kb", rss) || !Figure(output, "sleeps", sleeps)) {
+    if (!Figure(output, "formshow_end", figures.formShowEnd) || !Figure(output, "transfer_wall", figures.wall) ||
+        !Figure(output, "sleep_floor", figures.floor) || !Figure(output, "transfer_cpu", figures.cpu) ||
+        !Figure(output, "peak_rss_kb", figures.rss) || !Figure(output, "sleeps", figures.sleeps)) {
         std::fprintf(stderr, "the tool gave no figures:\n%s\n", output.c_str());
-        return 1;
+        return false;
     }
-    const bool finished = output.find("verdict update finished") != std::string::npos;
-    std::printf("verdict: %s\n", finished ? "update finished" : "FAILED");
-    std::printf("wall time / floor: %.3f s / %.3f s = %.4f (target <= 1.03; %d sleep steps)\n", wall, floor,
-                wall / floor, static_cast<int>(sleeps));
-    std::printf("CPU time / wall time: %.3f s / %.3f s = %.2f %% (target < 2 %%)\n", cpu, wall, 100.0 * cpu / wall);
-    std::printf("peak resident memory: %.1f MB (target < 60 MB)\n", rss / 1024.0);
-    std::printf("start to end of FormShow: %.1f ms (target < 300 ms)\n", (formShowEnd - spawned) * 1000.0);
-    return finished && WIFEXITED(toolStatus) && WEXITSTATUS(toolStatus) == 0 ? 0 : 1;
+    figures.finished = output.find("verdict update finished") != std::string::npos && WIFEXITED(toolStatus) &&
+                       WEXITSTATUS(toolStatus) == 0;
+    return true;
+}
+
+int RunBench(const char* self) {
+    bool allFinished = true;
+    for (const int replyDelayUs : {0, 1000}) {
+        Figures f;
+        double spawned = 0;
+        if (!RunOnce(self, replyDelayUs, f, spawned)) return 1;
+        allFinished &= f.finished;
+        const char* device = replyDelayUs == 0 ? "device answering at once" : "device answering after 1 ms";
+        std::printf("[%s] verdict: %s\n", device, f.finished ? "update finished" : "FAILED");
+        std::printf("[%s] wall time / floor: %.3f s / %.3f s = %.4f (target <= 1.03; %d of %d records needed a sleep step)\n",
+                    device, f.wall, f.floor, f.floor > 0 ? f.wall / f.floor : 0.0, static_cast<int>(f.sleeps), kRecords);
+        std::printf("[%s] CPU time / wall time: %.3f s / %.3f s = %.2f %% (target < 2 %%)\n", device, f.cpu, f.wall,
+                    100.0 * f.cpu / f.wall);
+        std::printf("[%s] peak resident memory: %.1f MB (target < 60 MB)\n", device, f.rss / 1024.0);
+        std::printf("[%s] start to end of FormShow: %.1f ms (target < 300 ms)\n", device,
+                    (f.formShowEnd - spawned) * 1000.0);
+    }
+    return allFinished ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--tool") == 0) return RunTool(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--device") == 0) return RunBenchDevice(kRecords, 120) == kRecords ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "--device") == 0)
+        return RunBenchDevice(kRecords, 120, argc > 2 ? std::atoi(argv[2]) : 0) == kRecords ? 0 : 1;
     return RunBench(argv[0]);
 }

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QObject>
+#include <QStyle>
+#include <QStyleFactory>
 #include <cstdio>
 
 #include "platform/conversions.h"
@@ -37,6 +39,9 @@ TApplication::TApplication(int& argc, char** argv)
       events_(std::make_unique<TApplicationEvents>(*this)) {
     // The main window's close decides when the tool ends, not Qt.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The classic Windows look of the window framework the tool was made
+    // for; it also paints the progress bars cheaply, once per record.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
     SetArguments(argc, argv);
     Application = this;
 }

@@ -1,5 +1,7 @@
 #include "platform/progress.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -7,10 +9,27 @@
 
 #include "platform/application.h"
 
-TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar) : TControl(std::move(name), bar), bar_(bar) {
+// Brings the bar up to date as it is shown.
+class TProgressBarEvents : public QObject {
+public:
+    explicit TProgressBarEvents(TProgressBar& bar) : bar_(bar) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show) bar_.Show();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TProgressBar& bar_;
+};
+
+TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar)
+    : TControl(std::move(name), bar), bar_(bar), events_(std::make_unique<TProgressBarEvents>(*this)) {
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
+    bar_->installEventFilter(events_.get());
 }
+
+TProgressBar::~TProgressBar() { bar_->removeEventFilter(events_.get()); }
 
 void TProgressBar::SetPosition(int position) {
     position_ = std::clamp(position, min_, max_);
@@ -24,6 +43,8 @@ void TProgressBar::SetMax(int max) {
 }
 
 void TProgressBar::Show() {
+    // A hidden bar is brought up to date when it is shown.
+    if (bar_->isHidden()) return;
     if (bar_->minimum() == min_ && bar_->maximum() == max_ && bar_->value() == position_) return;
     // QProgressBar paints itself at once on every change; a transfer changes
     // it for each record, so it is painted with the window's next update.

@@ -2,24 +2,30 @@
 // The progress bars and the track bar. Positions are kept within the range,
 // and read back as they were kept.
 #include <functional>
+#include <memory>
 
 #include "platform/controls.h"
 
 class QProgressBar;
+class TProgressBarEvents;
 class QSlider;
 
 class TProgressBar : public TControl {
 public:
     TProgressBar(UnicodeString name, QProgressBar* bar);
+    ~TProgressBar() override;
     int Position() const { return position_; }
     void SetPosition(int position);
     int Max() const { return max_; }
     void SetMax(int max);
 
 private:
+    friend class TProgressBarEvents;
+    // Hands the kept range and position to the widget, while it is shown.
     void Show();
 
     QProgressBar* bar_;
+    std::unique_ptr<TProgressBarEvents> events_;
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
