@@ -34,15 +34,16 @@ private:
     TApplication& app_;
 };
 
-TApplication::TApplication(int& argc, char** argv)
-    : qt_(std::make_unique<QApplication>(argc, argv)),
-      events_(std::make_unique<TApplicationEvents>(*this)) {
+TApplication::TApplication(int& argc, char** argv) {
+    // The process's own arguments, before Qt takes out the options it knows.
+    SetArguments(argc, argv);
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    events_ = std::make_unique<TApplicationEvents>(*this);
     // The main window's close decides when the tool ends, not Qt.
     QApplication::setQuitOnLastWindowClosed(false);
     // The classic Windows look of the window framework the tool was made
     // for; it also paints the progress bars cheaply, once per record.
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
-    SetArguments(argc, argv);
     Application = this;
 }
 

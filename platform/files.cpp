@@ -39,11 +39,16 @@ uint64_t TFileHandle::Size() const {
 
 uint32_t TFileHandle::Read(uint8_t* buffer, uint32_t count) {
     if (fd_ < 0) return 0;
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer, count);
-    } while (got < 0 && errno == EINTR);
-    return got < 0 ? 0u : static_cast<uint32_t>(got);
+    // One read of the whole count, as the system's single call delivers it;
+    // a POSIX read stops at about 2 GiB, so it goes on until the end.
+    uint32_t delivered = 0;
+    while (delivered < count) {
+        const ssize_t got = ::read(fd_, buffer + delivered, count - delivered);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        delivered += static_cast<uint32_t>(got);
+    }
+    return delivered;
 }
 
 void TFileHandle::Close() {

@@ -1,12 +1,25 @@
 #include "platform/form.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QIcon>
 #include <QObject>
 #include <QWidget>
 
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/exceptions.h"
+#include "platform/lists.h"
+#include "platform/progress.h"
 
 // Turns the window's close button into a Close and keeps bottom-aligned
 // controls at the bottom edge when the window is resized.
@@ -49,6 +62,42 @@ QWidget* TForm::Child(const char* name) const {
     if (!child) throw Exception(u"The window layout lacks the control " + QString::fromLatin1(name).toStdU16String());
     return child;
 }
+
+namespace {
+template <class Control> struct WidgetOf;
+template <> struct WidgetOf<TLabel> { using Type = QLabel; };
+template <> struct WidgetOf<TImage> { using Type = QLabel; };
+template <> struct WidgetOf<TEdit> { using Type = QLineEdit; };
+template <> struct WidgetOf<TPanel> { using Type = QFrame; };
+template <> struct WidgetOf<TButton> { using Type = QPushButton; };
+template <> struct WidgetOf<TCheckBox> { using Type = QCheckBox; };
+template <> struct WidgetOf<TListBox> { using Type = QListWidget; };
+template <> struct WidgetOf<TComboBox> { using Type = QComboBox; };
+template <> struct WidgetOf<TMemo> { using Type = QPlainTextEdit; };
+template <> struct WidgetOf<TProgressBar> { using Type = QProgressBar; };
+template <> struct WidgetOf<TTrackBar> { using Type = QSlider; };
+}  // namespace
+
+template <class Control>
+Control* TForm::Bind(const char* name) {
+    using Widget = typename WidgetOf<Control>::Type;
+    auto* widget = qobject_cast<Widget*>(Child(name));
+    if (!widget) throw Exception(u"The window layout's control " + QString::fromLatin1(name).toStdU16String() +
+                                 u" is not of the expected kind");
+    return Own(std::make_unique<Control>(QString::fromLatin1(name).toStdU16String(), widget));
+}
+
+template TLabel* TForm::Bind<TLabel>(const char*);
+template TImage* TForm::Bind<TImage>(const char*);
+template TEdit* TForm::Bind<TEdit>(const char*);
+template TPanel* TForm::Bind<TPanel>(const char*);
+template TButton* TForm::Bind<TButton>(const char*);
+template TCheckBox* TForm::Bind<TCheckBox>(const char*);
+template TListBox* TForm::Bind<TListBox>(const char*);
+template TComboBox* TForm::Bind<TComboBox>(const char*);
+template TMemo* TForm::Bind<TMemo>(const char*);
+template TProgressBar* TForm::Bind<TProgressBar>(const char*);
+template TTrackBar* TForm::Bind<TTrackBar>(const char*);
 
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;

@@ -42,6 +42,10 @@ protected:
         return raw;
     }
     QWidget* Child(const char* name) const;
+    // The control of that name in the layout, wrapped and owned by the form.
+    // Defined for every control class of the platform.
+    template <class Control>
+    Control* Bind(const char* name);
 
 private:
     friend class TFormEvents;

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QListWidget>
+#include <QSize>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -16,14 +17,22 @@ UnicodeString U(const QString& s) { return s.toStdU16String(); }
 
 class ListWidgetStrings : public TStrings {
 public:
-    explicit ListWidgetStrings(QListWidget* list) : list_(list) {}
-    void Add(const UnicodeString& line) override { list_->addItem(Q(line)); }
+    // The layout's ItemHeight, when it stores one, is the height of every row.
+    explicit ListWidgetStrings(QListWidget* list) : list_(list), itemHeight_(list->property("ItemHeight").toInt()) {
+        if (itemHeight_ > 0) list_->setUniformItemSizes(true);
+    }
+    void Add(const UnicodeString& line) override {
+        auto* item = new QListWidgetItem(Q(line));
+        if (itemHeight_ > 0) item->setSizeHint(QSize(-1, itemHeight_));
+        list_->addItem(item);
+    }
     int Count() const override { return list_->count(); }
     UnicodeString Strings(int index) const override { return U(list_->item(index)->text()); }
     void Clear() override { list_->clear(); }
 
 private:
     QListWidget* list_;
+    int itemHeight_;
 };
 
 class ComboStrings : public TStrings {

@@ -27,6 +27,9 @@ TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar)
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
     bar_->installEventFilter(events_.get());
+    // A smooth bar fills continuously rather than in blocks.
+    if (bar_->property("Smooth").toBool())
+        bar_->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: palette(highlight); }"));
 }
 
 TProgressBar::~TProgressBar() { bar_->removeEventFilter(events_.get()); }

@@ -1,63 +1,40 @@
 #include "window/UnitMacSetUpdate.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
 #include <memory>
 
-#include "ui_FormMacSet.h"
+#include "resources/form_mac_set_layout.h"
 
-namespace {
-void SetupLayout(QWidget* window) {
-    Ui::FormMacSet layout;
-    layout.setupUi(window);
-}
-
-template <class Control, class Widget>
-std::unique_ptr<Control> Wrap(QWidget* child) {
-    const auto name = child->objectName().toStdU16String();
-    return std::make_unique<Control>(name, static_cast<Widget*>(child));
-}
-}  // namespace
-
-TFormMacSet::TFormMacSet() : TForm(u"FormMacSet", SetupLayout) {
+TFormMacSet::TFormMacSet() : TForm(u"FormMacSet", SetupFormMacSetLayout) {
     // Components in the order the layout stores them.
-    Label3 = Own(Wrap<TLabel, QLabel>(Child("Label3")));
-    Label1 = Own(Wrap<TLabel, QLabel>(Child("Label1")));
-    Label5 = Own(Wrap<TLabel, QLabel>(Child("Label5")));
-    Label6 = Own(Wrap<TLabel, QLabel>(Child("Label6")));
-    Label7 = Own(Wrap<TLabel, QLabel>(Child("Label7")));
-    Label8 = Own(Wrap<TLabel, QLabel>(Child("Label8")));
-    Label10 = Own(Wrap<TLabel, QLabel>(Child("Label10")));
-    Label2 = Own(Wrap<TLabel, QLabel>(Child("Label2")));
-    Image1 = Own(Wrap<TImage, QLabel>(Child("Image1")));
-    Label9 = Own(Wrap<TLabel, QLabel>(Child("Label9")));
-    Label4 = Own(Wrap<TLabel, QLabel>(Child("Label4")));
-    Label11 = Own(Wrap<TLabel, QLabel>(Child("Label11")));
-    LabelBlReady = Own(Wrap<TLabel, QLabel>(Child("LabelBlReady")));
-    EditIP = Own(Wrap<TEdit, QLineEdit>(Child("EditIP")));
-    Edit2 = Own(Wrap<TEdit, QLineEdit>(Child("Edit2")));
-    Edit3 = Own(Wrap<TEdit, QLineEdit>(Child("Edit3")));
-    Edit4 = Own(Wrap<TEdit, QLineEdit>(Child("Edit4")));
-    Panel1 = Own(Wrap<TPanel, QFrame>(Child("Panel1")));
-    ButtonSendArmApplikation = Own(Wrap<TButton, QPushButton>(Child("ButtonSendArmApplikation")));
-    ListBox1 = Own(Wrap<TListBox, QListWidget>(Child("ListBox1")));
-    ListBox2 = Own(Wrap<TListBox, QListWidget>(Child("ListBox2")));
-    ProgressBar1 = Own(Wrap<TProgressBar, QProgressBar>(Child("ProgressBar1")));
-    Button3 = Own(Wrap<TButton, QPushButton>(Child("Button3")));
-    CheckBoxUpdate = Own(Wrap<TCheckBox, QCheckBox>(Child("CheckBoxUpdate")));
-    ProgressBar2 = Own(Wrap<TProgressBar, QProgressBar>(Child("ProgressBar2")));
-    CheckBoxAllowIPChange = Own(Wrap<TCheckBox, QCheckBox>(Child("CheckBoxAllowIPChange")));
-    TrackBarBLReady = Own(Wrap<TTrackBar, QSlider>(Child("TrackBarBLReady")));
-    ComboBox1 = Own(Wrap<TComboBox, QComboBox>(Child("ComboBox1")));
-    Memo1 = Own(Wrap<TMemo, QPlainTextEdit>(Child("Memo1")));
+    Label3 = Bind<TLabel>("Label3");
+    Label1 = Bind<TLabel>("Label1");
+    Label5 = Bind<TLabel>("Label5");
+    Label6 = Bind<TLabel>("Label6");
+    Label7 = Bind<TLabel>("Label7");
+    Label8 = Bind<TLabel>("Label8");
+    Label10 = Bind<TLabel>("Label10");
+    Label2 = Bind<TLabel>("Label2");
+    Image1 = Bind<TImage>("Image1");
+    Label9 = Bind<TLabel>("Label9");
+    Label4 = Bind<TLabel>("Label4");
+    Label11 = Bind<TLabel>("Label11");
+    LabelBlReady = Bind<TLabel>("LabelBlReady");
+    EditIP = Bind<TEdit>("EditIP");
+    Edit2 = Bind<TEdit>("Edit2");
+    Edit3 = Bind<TEdit>("Edit3");
+    Edit4 = Bind<TEdit>("Edit4");
+    Panel1 = Bind<TPanel>("Panel1");
+    ButtonSendArmApplikation = Bind<TButton>("ButtonSendArmApplikation");
+    ListBox1 = Bind<TListBox>("ListBox1");
+    ListBox2 = Bind<TListBox>("ListBox2");
+    ProgressBar1 = Bind<TProgressBar>("ProgressBar1");
+    Button3 = Bind<TButton>("Button3");
+    CheckBoxUpdate = Bind<TCheckBox>("CheckBoxUpdate");
+    ProgressBar2 = Bind<TProgressBar>("ProgressBar2");
+    CheckBoxAllowIPChange = Bind<TCheckBox>("CheckBoxAllowIPChange");
+    TrackBarBLReady = Bind<TTrackBar>("TrackBarBLReady");
+    ComboBox1 = Bind<TComboBox>("ComboBox1");
+    Memo1 = Bind<TMemo>("Memo1");
     IdUDPClient1 = Own(std::make_unique<TIdUDPClient>(u"IdUDPClient1", 31461));
     IdUDPServer1 = Own(std::make_unique<TIdUDPServer>(u"IdUDPServer1", 31462));
     Timer1 = Own(std::make_unique<TTimer>(u"Timer1", 500));
