@@ -35,9 +35,11 @@ private:
 };
 
 TApplication::TApplication(int& argc, char** argv) {
-    // The process's own arguments, before Qt takes out the options it knows.
+    // The arguments are the tool's own: Qt is handed only the program's
+    // name, so that none of them is taken as one of Qt's options.
     SetArguments(argc, argv);
-    qt_ = std::make_unique<QApplication>(argc, argv);
+    qtArgv_[0] = argc > 0 ? argv[0] : nullptr;
+    qt_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
     events_ = std::make_unique<TApplicationEvents>(*this);
     // The main window's close decides when the tool ends, not Qt.
     QApplication::setQuitOnLastWindowClosed(false);

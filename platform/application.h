@@ -48,6 +48,8 @@ private:
     friend class TApplicationEvents;
     void TakeEndRequest();
 
+    int qtArgc_ = 1;
+    char* qtArgv_[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<TApplicationEvents> events_;
     bool terminated_ = false;
