@@ -38,8 +38,9 @@ TEST_P(ToolProcessTest, TimeoutSwitchEndsTheRunWithTheLogFileAndExitCodeZero) {
     tool.setProcessEnvironment(environment);
     tool.setWorkingDirectory(QString::fromStdString(dir.Path().string()));
     tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // "-style" in front: were it taken as Qt's option, "/v" would be its value.
     tool.start(QStringLiteral(KQ_TOOL_EXECUTABLE),
-               {"/v", "/t01", "/m0A1B2C", "/i10.0.0.7", "/T05", "/x", "with a blank"});
+               {"-style", "/v", "-reverse", "/t01", "/m0A1B2C", "/i10.0.0.7", "/T05", "/x", "with a blank"});
     ASSERT_TRUE(tool.waitForStarted(5000));
     // A port held by another process shows a box that nobody closes here.
     ASSERT_TRUE(tool.waitForFinished(15000)) << "the tool did not end; is port 31462 taken?";
