@@ -1,7 +1,6 @@
 #include "platform/lists.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QStringList>
 #include <QListWidget>
 #include <QSize>
@@ -10,6 +9,7 @@
 #include <QTextDocument>
 
 #include "platform/application.h"
+#include "platform/show_watcher.h"
 
 namespace {
 QString Q(const UnicodeString& s) { return QString::fromStdU16String(s); }
@@ -84,17 +84,6 @@ private:
     std::vector<UnicodeString> lines_;
 };
 
-class MemoShowEvents : public QObject {
-public:
-    explicit MemoShowEvents(MemoStrings& lines) : lines_(lines) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show) lines_.Refresh();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    MemoStrings& lines_;
-};
 }  // namespace
 
 std::vector<UnicodeString> TStrings::Lines() const {
@@ -125,8 +114,7 @@ void TComboBox::Choose(int index) {
 
 TMemo::TMemo(UnicodeString name, QPlainTextEdit* memo) : TControl(std::move(name), memo) {
     auto lines = std::make_unique<MemoStrings>(memo);
-    showEvents_ = std::make_unique<MemoShowEvents>(*lines);
-    memo->installEventFilter(showEvents_.get());
+    showWatcher_ = std::make_unique<TShowWatcher>(memo, [raw = lines.get()] { raw->Refresh(); });
     lines_ = std::move(lines);
 }
-TMemo::~TMemo() { Widget()->removeEventFilter(showEvents_.get()); }
+TMemo::~TMemo() = default;

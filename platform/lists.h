@@ -9,7 +9,7 @@
 class QListWidget;
 class QComboBox;
 class QPlainTextEdit;
-class QObject;
+class TShowWatcher;
 
 class TStrings {
 public:
@@ -58,5 +58,5 @@ public:
 
 private:
     std::unique_ptr<TStrings> lines_;
-    std::unique_ptr<QObject> showEvents_;
+    std::unique_ptr<TShowWatcher> showWatcher_;
 };

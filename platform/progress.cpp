@@ -1,6 +1,5 @@
 #include "platform/progress.h"
 
-#include <QEvent>
 #include <QObject>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -8,31 +7,19 @@
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/show_watcher.h"
 
-// Brings the bar up to date as it is shown.
-class TProgressBarEvents : public QObject {
-public:
-    explicit TProgressBarEvents(TProgressBar& bar) : bar_(bar) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show) bar_.Show();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    TProgressBar& bar_;
-};
 
 TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar)
-    : TControl(std::move(name), bar), bar_(bar), events_(std::make_unique<TProgressBarEvents>(*this)) {
+    : TControl(std::move(name), bar), bar_(bar), showWatcher_(std::make_unique<TShowWatcher>(bar, [this] { Show(); })) {
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
-    bar_->installEventFilter(events_.get());
     // A smooth bar fills continuously rather than in blocks.
     if (bar_->property("Smooth").toBool())
         bar_->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: palette(highlight); }"));
 }
 
-TProgressBar::~TProgressBar() { bar_->removeEventFilter(events_.get()); }
+TProgressBar::~TProgressBar() = default;
 
 void TProgressBar::SetPosition(int position) {
     position_ = std::clamp(position, min_, max_);

@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 
 class QProgressBar;
-class TProgressBarEvents;
+class TShowWatcher;
 class QSlider;
 
 class TProgressBar : public TControl {
@@ -20,12 +20,11 @@ public:
     void SetMax(int max);
 
 private:
-    friend class TProgressBarEvents;
     // Hands the kept range and position to the widget, while it is shown.
     void Show();
 
     QProgressBar* bar_;
-    std::unique_ptr<TProgressBarEvents> events_;
+    std::unique_ptr<TShowWatcher> showWatcher_;
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;

@@ -27,6 +27,12 @@ protected:
         Application->SetErrorBox({});
     }
 
+    // A fresh window in place of the test's window, for the next case of a table.
+    void RenewWindow() {
+        form.reset();
+        form = std::make_unique<TFormMacSet>();
+    }
+
     // Shows the window and runs FormShow, as the application's run does.
     void Show() { form->ShowMainWindow(); }
 

@@ -97,8 +97,7 @@ TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault)
 
         // The next case starts from a fresh window.
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 
@@ -128,8 +127,7 @@ TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
         EXPECT_TRUE(errors.empty());
 
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 
@@ -155,8 +153,7 @@ TEST_F(SendFileActionTest, FileTooLargeForTheWorkingCopyIsRefused)
         EXPECT_TRUE(errors.empty());
 
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 
@@ -208,8 +205,7 @@ TEST_F(SendFileActionTest, OnlyAMatchingAnswerAcknowledgesARecord)
         EXPECT_TRUE(errors.empty());
 
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 

@@ -90,8 +90,7 @@ TEST_F(TransferWindowTest, ClicksDuringATransferStartNoSecondTransfer)
         EXPECT_TRUE(errors.empty());
 
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 

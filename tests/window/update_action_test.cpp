@@ -183,8 +183,7 @@ TEST_F(UpdateActionTest, NoAnswerGivesTimeOutsRetriesOfTheFirstRecordAndFails)
         EXPECT_TRUE(errors.empty());
 
         device.Stop();
-        form.reset();
-        form = std::make_unique<TFormMacSet>();
+        RenewWindow();
     }
 }
 
