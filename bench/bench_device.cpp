@@ -39,8 +39,7 @@ int RunBenchDevice(int records, int seconds, int replyDelayUs) {
         const auto inner = CheckDeviceFrame(datagram.data(), static_cast<std::size_t>(got));
         if (!inner || *inner != 1 + ImageRecordSize + 2) continue;
         const uint8_t* record = datagram.data() + 12 + 1;
-        const RecordKey key = ReadRecordKey(record);
-        const auto ack = BuildAckMessage(AckFields{key.ac, key.blv, key.pn, key.lpn});
+        const auto ack = BuildAckMessage(ReadRecordKey(record));
         std::array<uint8_t, 6> mac{};
         std::copy_n(datagram.data() + 6, 6, mac.begin());
         const auto frame = BuildDeviceFrame(RecordMessageType, ack.data() + 1, 6, mac);

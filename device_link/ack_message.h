@@ -10,11 +10,15 @@
 
 inline constexpr std::size_t AckMessageLength = 9;
 
+// The four values of a record that its acknowledgement echoes: the record's
+// key, the last acknowledgement and a decoded one are all of this kind.
 struct AckFields {
     uint8_t ac = 0;
     uint8_t blv = 0;
     uint16_t pn = 0;
     uint16_t lpn = 0;
+
+    friend bool operator==(const AckFields&, const AckFields&) = default;
 };
 
 // The fields of an intact acknowledgement; nothing for an empty message, a

@@ -11,7 +11,7 @@ void TFormMacSet::ProcessAck(const uint8_t* message, int32_t length, const Unico
     if (!ack) return;
     if (senderAddress != Label8->Caption()) return;
 
-    LastAck = TLastAck{ack->ac, ack->blv, ack->pn, ack->lpn};
+    LastAck = *ack;
 
     Label10->Tag += 1;
     Label10->SetCaption(u"ACK " + IntegerToText(Label10->Tag));

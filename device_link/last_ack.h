@@ -1,14 +1,9 @@
 #pragma once
 // The fields of the last accepted acknowledgement, one record for the whole
 // program; the acknowledgement wait compares it with the record just sent.
-#include <cstdint>
+#include "device_link/ack_message.h"
 
-struct TLastAck {
-    uint8_t ac;
-    uint8_t blv;
-    uint16_t pn;
-    uint16_t lpn;
-};
+using TLastAck = AckFields;
 
 extern TLastAck LastAck;  // all 0 at start
 

@@ -20,7 +20,7 @@ public:
     void ShowBar() override { form_.ProgressBar2->SetVisible(true); }
     void HideBar() override { form_.ProgressBar2->SetVisible(false); }
     void ProcessMessages() override { Application->ProcessMessages(); }
-    RecordKey LastAckKey() override { return RecordKey{LastAck.ac, LastAck.blv, LastAck.pn, LastAck.lpn}; }
+    RecordKey LastAckKey() override { return LastAck; }
     void Sleep(int32_t ms) override { ::Sleep(static_cast<uint32_t>(ms)); }
     bool Terminated() override { return Application->Terminated(); }
     bool ConnectionEstablished() override { return form_.ConnectionEstablished; }

@@ -3,6 +3,7 @@
 // four values the device echoes back, and the MAC stamp.
 #include <cstdint>
 
+#include "device_link/ack_message.h"
 #include "platform/strings.h"
 
 constexpr uint32_t ImageRecordSize = 280;
@@ -13,14 +14,7 @@ constexpr uint32_t MacSlotOffset = 2;
 constexpr uint32_t MacSlotSize = 17;
 
 // The values a device echoes in its acknowledgement of a record.
-struct RecordKey {
-    uint8_t ac;
-    uint8_t blv;
-    uint16_t pn;
-    uint16_t lpn;
-
-    friend bool operator==(const RecordKey&, const RecordKey&) = default;
-};
+using RecordKey = AckFields;
 
 // ac at offset 0, blv at 1, pn at 20 and lpn at 22 (both little-endian).
 RecordKey ReadRecordKey(const uint8_t* record);

@@ -23,11 +23,6 @@ constexpr std::size_t MaxPendingAnswers = 1024;
 
 }  // namespace
 
-AckFields KeyOfRecord(const std::array<uint8_t, 280>& record) {
-    const RecordKey key = ReadRecordKey(record.data());
-    return AckFields{key.ac, key.blv, key.pn, key.lpn};
-}
-
 std::vector<uint8_t> AckFrame(const AckFields& fields, const std::array<uint8_t, 6>& mac) {
     const auto message = BuildAckMessage(fields);
     // The frame builder adds the type and the CRC again: hand it the data only.
@@ -167,14 +162,14 @@ std::vector<std::vector<uint8_t>> FakeDevice::Receive(const std::vector<uint8_t>
         if (records_.size() < kMaxKept) records_.push_back(received);
         hadPrevious = hasPrevious_;
         previous = previousKey_;
-        previousKey_ = KeyOfRecord(received.record);
+        previousKey_ = ReadRecordKey(received.record.data());
         hasPrevious_ = true;
         settings = settings_;
     }
     delayMs = std::max(settings.replyDelayMs, 0);
 
     // The choices are the tests' own code: called without the lock held.
-    const AckFields key = KeyOfRecord(received.record);
+    const AckFields key = ReadRecordKey(received.record.data());
     const auto chosen = [&](const RecordChoice& choice) { return choice && choice(index, key); };
     std::vector<std::vector<uint8_t>> answers;
     if (hadPrevious && chosen(settings.lateAnswerOfPrevious)) answers.push_back(AckFrame(previous, received.mac));

@@ -24,9 +24,6 @@ struct FakeDeviceRecord {
     std::array<uint8_t, 6> mac{};       // frame bytes 6 to 11
 };
 
-// The ac, blv, pn and lpn of a record: what its acknowledgement echoes.
-AckFields KeyOfRecord(const std::array<uint8_t, 280>& record);
-
 // The acknowledgement frame a device sends for these fields.
 std::vector<uint8_t> AckFrame(const AckFields& fields, const std::array<uint8_t, 6>& mac);
 

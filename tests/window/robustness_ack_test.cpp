@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resources/tools/demo_image.h"
+#include "transfer/image_record.h"
 #include "transfer_test_support.h"
 
 namespace {
@@ -55,7 +56,7 @@ const AnswerCase AnswerCases[] = {
 
 std::string TimeoutLine(const std::array<uint8_t, 280>& record)
 {
-    const AckFields key = KeyOfRecord(record);
+    const AckFields key = ReadRecordKey(record.data());
     return "timeout (" + std::to_string(key.ac) + " " + std::to_string(key.blv) + " " + std::to_string(key.pn) +
            " " + std::to_string(key.lpn) + ")";
 }

@@ -26,6 +26,7 @@
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
 #include "resources/tools/demo_image.h"
+#include "transfer/image_record.h"
 #include "transfer_test_support.h"
 
 namespace {
@@ -111,7 +112,7 @@ public:
                 flood.push_back({true, Announcement()});
             } else if (kind < 30) {
                 ++mix.foreignAcks;
-                flood.push_back({true, AckFrame(KeyOfRecord(AnyRecord()), DeviceMac)});
+                flood.push_back({true, AckFrame(ReadRecordKey(AnyRecord().data()), DeviceMac)});
             } else if (kind < 60) {
                 ++mix.randomBytes;
                 flood.push_back({false, RandomBytes()});
@@ -179,7 +180,7 @@ private:
 
     Bytes DamagedFrame()
     {
-        Bytes frame = Uniform(0, 1) == 0 ? AckFrame(KeyOfRecord(AnyRecord()), DeviceMac)
+        Bytes frame = Uniform(0, 1) == 0 ? AckFrame(ReadRecordKey(AnyRecord().data()), DeviceMac)
                                          : BuildDeviceFrame(RecordMessageType, AnyRecord().data(), 280, DeviceMac);
         const auto at = [&] { return static_cast<std::size_t>(Uniform(0, static_cast<int>(frame.size()) - 1)); };
         switch (Uniform(0, 5)) {
