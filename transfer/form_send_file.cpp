@@ -1,23 +1,13 @@
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "platform/conversions.h"
 #include "platform/files.h"
-#include "transfer/base_time.h"
+#include "transfer/action_constants.h"
 #include "transfer/form_action_guards.h"
 #include "transfer/mac_text.h"
 #include "transfer/send_file_size.h"
 #include "window/UnitMacSetUpdate.h"
-
-namespace {
-
-UnicodeString UnsignedDecimal(uint64_t value)
-{
-    const std::string digits = std::to_string(value);
-    return UnicodeString(digits.begin(), digits.end());
-}
-
-}  // namespace
 
 void TFormMacSet::Button3Click(TObject*)
 {
@@ -41,7 +31,9 @@ void TFormMacSet::Button3Click(TObject*)
         return;
 
     const uint64_t fileSize = file->Size();
-    ListBox2->Items().Add(UnsignedDecimal(fileSize));
+    // A file's size comes from the system as a signed 64-bit count, so it is
+    // never negative here.
+    ListBox2->Items().Add(IntegerToText(static_cast<int64_t>(fileSize)));
     const std::optional<uint32_t> size = SendableFileSize(fileSize);
     if (!size) {
         ListBox2->Items().Add(u"file too large");
@@ -50,8 +42,8 @@ void TFormMacSet::Button3Click(TObject*)
 
     {
         // Zero-filled, so the bytes behind a short read are known.
-        std::vector<uint8_t> block(std::size_t{*size} + FileBlockSpare);
-        const uint32_t read = file->Read(block.data(), *size + FileBlockSpare - 1);
+        std::vector<uint8_t> block(std::size_t{*size} + WorkingCopySpare);
+        const uint32_t read = file->Read(block.data(), *size + WorkingCopySpare - 1);
         if (read == *size)
             ListBox2->Items().Add(u"ok");
         TransferImage(block.data(), *size, verdict, deviceAddress, macText, BaseTimeMs);

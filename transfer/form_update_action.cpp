@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "transfer/base_time.h"
+#include "transfer/action_constants.h"
 #include "transfer/form_action_guards.h"
 #include "transfer/mac_text.h"
 #include "window/UnitMacSetUpdate.h"
@@ -45,7 +45,7 @@ bool TFormMacSet::SendFirmwareResource(const UnicodeString& deviceAddress, const
 
     // The transfer works on its own copy; the 100 bytes behind the image are
     // never part of what it is told to walk.
-    std::vector<uint8_t> block(std::size_t{resource->size} + 100);
+    std::vector<uint8_t> block(std::size_t{resource->size} + WorkingCopySpare);
     std::copy_n(resource->data, resource->size, block.begin());
     TransferImage(block.data(), resource->size, verdict, deviceAddress, macText, baseTimeMs);
     return verdict;

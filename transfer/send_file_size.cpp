@@ -4,7 +4,7 @@
 
 std::optional<uint32_t> SendableFileSize(uint64_t fileSize)
 {
-    if (fileSize > std::numeric_limits<uint32_t>::max() - FileBlockSpare)
+    if (fileSize > std::numeric_limits<uint32_t>::max() - WorkingCopySpare)
         return std::nullopt;
     return static_cast<uint32_t>(fileSize);
 }

@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-// Bytes of the working copy behind the file's own; the read asks for one
-// fewer than the copy holds.
-constexpr uint32_t FileBlockSpare = 100;
+#include "transfer/action_constants.h"
 
 // The size the transfer is given, or nothing when size + 100 does not fit in
 // 32 bits.
