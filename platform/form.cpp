@@ -81,10 +81,10 @@ template <> struct WidgetOf<TTrackBar> { using Type = QSlider; };
 template <class Control>
 Control* TForm::Bind(const char* name) {
     using Widget = typename WidgetOf<Control>::Type;
+    const UnicodeString controlName = QString::fromLatin1(name).toStdU16String();
     auto* widget = qobject_cast<Widget*>(Child(name));
-    if (!widget) throw Exception(u"The window layout's control " + QString::fromLatin1(name).toStdU16String() +
-                                 u" is not of the expected kind");
-    return Own(std::make_unique<Control>(QString::fromLatin1(name).toStdU16String(), widget));
+    if (!widget) throw Exception(u"The window layout's control " + controlName + u" is not of the expected kind");
+    return Own(std::make_unique<Control>(controlName, widget));
 }
 
 template TLabel* TForm::Bind<TLabel>(const char*);

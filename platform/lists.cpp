@@ -1,11 +1,10 @@
 #include "platform/lists.h"
 
 #include <QComboBox>
-#include <QStringList>
 #include <QListWidget>
-#include <QSize>
 #include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QSize>
+#include <QStringList>
 #include <QTextDocument>
 
 #include "platform/application.h"

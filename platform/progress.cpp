@@ -1,6 +1,5 @@
 #include "platform/progress.h"
 
-#include <QObject>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -9,9 +8,8 @@
 #include "platform/application.h"
 #include "platform/show_watcher.h"
 
-
 TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar)
-    : TControl(std::move(name), bar), bar_(bar), showWatcher_(std::make_unique<TShowWatcher>(bar, [this] { Show(); })) {
+    : TControl(std::move(name), bar), bar_(bar), showWatcher_(std::make_unique<TShowWatcher>(bar, [this] { Refresh(); })) {
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
     // A smooth bar fills continuously rather than in blocks.
@@ -23,16 +21,16 @@ TProgressBar::~TProgressBar() = default;
 
 void TProgressBar::SetPosition(int position) {
     position_ = std::clamp(position, min_, max_);
-    Show();
+    Refresh();
 }
 
 void TProgressBar::SetMax(int max) {
     max_ = std::max(max, min_);
     position_ = std::min(position_, max_);
-    Show();
+    Refresh();
 }
 
-void TProgressBar::Show() {
+void TProgressBar::Refresh() {
     // A hidden bar is brought up to date when it is shown.
     if (bar_->isHidden()) return;
     if (bar_->minimum() == min_ && bar_->maximum() == max_ && bar_->value() == position_) return;

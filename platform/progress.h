@@ -21,7 +21,7 @@ public:
 
 private:
     // Hands the kept range and position to the widget, while it is shown.
-    void Show();
+    void Refresh();
 
     QProgressBar* bar_;
     std::unique_ptr<TShowWatcher> showWatcher_;
