@@ -1,21 +1,17 @@
 #include "device_link/frame_key.h"
 
-// The build supplies the devices' words; these stand in when it does not.
-#ifndef KQ_FRAME_KEY1
-#define KQ_FRAME_KEY1 0x243F6A88
-#endif
-#ifndef KQ_FRAME_KEY2
-#define KQ_FRAME_KEY2 0x85A308D3
-#endif
-#ifndef KQ_FRAME_KEY3
-#define KQ_FRAME_KEY3 0x13198A2E
+// The words are the devices' secret and come from the build alone
+// (cmake/FrameKey.cmake): no stand-in here could be the right one.
+#if !defined(KQ_FRAME_KEY1) || !defined(KQ_FRAME_KEY2) || !defined(KQ_FRAME_KEY3)
+#error "KQ_FRAME_KEY1..3 are not defined: configure with cmake, which takes them from KQ_FRAME_KEY"
 #endif
 
 namespace {
 
-constexpr uint32_t FixedKeyWord1 = static_cast<uint32_t>(KQ_FRAME_KEY1);
-constexpr uint32_t FixedKeyWord2 = static_cast<uint32_t>(KQ_FRAME_KEY2);
-constexpr uint32_t FixedKeyWord3 = static_cast<uint32_t>(KQ_FRAME_KEY3);
+// Braces refuse a word that does not fit in 32 bits instead of cutting it.
+constexpr uint32_t FixedKeyWord1{KQ_FRAME_KEY1};
+constexpr uint32_t FixedKeyWord2{KQ_FRAME_KEY2};
+constexpr uint32_t FixedKeyWord3{KQ_FRAME_KEY3};
 
 }  // namespace
 
