@@ -8,7 +8,9 @@
 
 class TFileHandle {
 public:
-    // Opens an existing file for reading only; nothing when it cannot be opened.
+    // Opens an existing regular file for reading only, without ever waiting;
+    // nothing when it cannot be opened or is no regular file (a named pipe,
+    // a device, a folder).
     static std::optional<TFileHandle> OpenForReading(const UnicodeString& name);
 
     TFileHandle(TFileHandle&& other) noexcept;

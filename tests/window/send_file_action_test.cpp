@@ -1,11 +1,25 @@
 // "send file" end to end: images from temporary files through the real
 // sockets to the fake device on loopback.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QHostAddress>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "device_link/announcement.h"
 #include "transfer_test_support.h"
+#include "work_directory.h"
 
 namespace {
 
@@ -101,20 +115,119 @@ TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault)
     }
 }
 
+// Stands by while a click might wait for good on a named pipe: unless the
+// click has returned within a few seconds, it opens the pipe's other end for
+// a moment, now and then for a bounded time, which ends an open that waits
+// for a writer; and it records that it had to.
+class PipeOpenWatchdog {
+public:
+    explicit PipeOpenWatchdog(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Run(); }) {}
+    ~PipeOpenWatchdog()
+    {
+        ClickReturned();
+        thread_.join();
+    }
+    PipeOpenWatchdog(const PipeOpenWatchdog&) = delete;
+    PipeOpenWatchdog& operator=(const PipeOpenWatchdog&) = delete;
+
+    void ClickReturned()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            returned_ = true;
+        }
+        changed_.notify_all();
+    }
+    bool HadToReleaseTheClick() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return released_;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, std::chrono::seconds(5), [this] { return returned_; }))
+            return;
+        released_ = true;
+        for (int attempt = 0; attempt < 500 && !returned_; ++attempt) {
+            lock.unlock();
+            // Without a reader waiting this fails at once; it never blocks.
+            const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+            lock.lock();
+            changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return returned_; });
+        }
+    }
+
+    const std::string pipe_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool returned_ = false;
+    bool released_ = false;
+    std::thread thread_;
+};
+
+// What the operator chose in the dialog, made in a fresh folder; nothing
+// when the dialog was cancelled.
+struct UnopenedChoice {
+    const char* name;
+    std::function<std::optional<std::string>(const std::filesystem::path& folder)> make;
+    bool namedPipe;
+};
+
+std::vector<UnopenedChoice> UnopenedChoices()
+{
+    return {
+        {"cancelled", [](const std::filesystem::path&) { return std::optional<std::string>(); }, false},
+        {"missing file", [](const std::filesystem::path& folder) { return std::optional((folder / "missing").string()); },
+         false},
+        {"named pipe without a writer",
+         [](const std::filesystem::path& folder) {
+             const std::string pipe = (folder / "pipe").string();
+             if (::mkfifo(pipe.c_str(), 0600) != 0)
+                 throw std::runtime_error("mkfifo failed");
+             return std::optional(pipe);
+         },
+         true},
+        {"folder",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "folder");
+             return std::optional((folder / "folder").string());
+         },
+         false},
+        {"device", [](const std::filesystem::path&) { return std::optional<std::string>("/dev/null"); }, false},
+    };
+}
+
+// Only a regular file is sent; anything else ends the action at once, as a
+// cancelled dialog does, and the window goes on handling its events.
 TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
 {
-    const std::optional<UnicodeString> choices[] = {std::nullopt, u"/tmp/kq_no_such_file_for_send_file"};
-    for (const auto& choice : choices) {
-        SCOPED_TRACE(choice ? "missing file" : "cancelled");
+    for (const UnopenedChoice& c : UnopenedChoices()) {
+        SCOPED_TRACE(c.name);
+        const WorkDirectory folder;
+        const std::optional<std::string> path = c.make(folder.Path());
         FakeDevice device;
         ASSERT_TRUE(StartDevice(device));
         ShowForDevice();
         form->ListBox2->Items().Add(u"earlier line");
         form->EditIP->SetText(u"127.0.0.1");
         form->ConnectionEstablished = true;
-        const ChosenFile chosen(choice);
+        const ChosenFile chosen(path ? std::optional(Utf8ToWide(*path)) : std::nullopt);
 
-        ClickSendFile();
+        {
+            std::optional<PipeOpenWatchdog> watchdog;
+            if (c.namedPipe)
+                watchdog.emplace(*path);
+            ClickSendFile();
+            if (watchdog) {
+                watchdog->ClickReturned();
+                EXPECT_FALSE(watchdog->HadToReleaseTheClick()) << "the open waited for a writer";
+            }
+        }
         Pump(50);
 
         EXPECT_EQ(chosen.shown, 1);
@@ -126,7 +239,52 @@ TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
         EXPECT_TRUE(form->Button3->Enabled());
         EXPECT_TRUE(errors.empty());
 
+        // An announcement is taken again, now that no transfer runs.
+        form->EditIP->SetText(u"");
+        const std::string announcement = std::string(NewAppAnnouncementPrefix) + StampedMacText;
+        ASSERT_TRUE(SendToTool({announcement.begin(), announcement.end()}, QHostAddress(QHostAddress::LocalHost)));
+        EXPECT_TRUE(PumpUntil([&] { return !form->EditIP->Text().empty(); }));
+        EXPECT_EQ(Utf8(form->EditIP->Text()), "127.0.0.1");
+
         device.Stop();
+        RenewWindow();
+    }
+}
+
+// Unlike the update action, this one prepares neither the diagnostic memo,
+// nor the acknowledgement count, nor the wait bar, and logs no
+// "connecting...". A file without the image's leading byte sends nothing, so
+// only the action's own preparation could change them.
+TEST_F(SendFileActionTest, LeavesTheMemoTheCountAndTheWaitBarAsTheyWere)
+{
+    const struct {
+        const char* name;
+        bool waitBarShown;
+        int waitBarPosition;
+    } cases[] = {{"wait bar hidden", false, 40}, {"wait bar shown", true, 25}};
+    Bytes notAnImage = MakeImage(2);
+    notAnImage[0] = 0x57;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowForDevice();
+        form->Memo1->Lines().Add(u"earlier memo line");
+        const std::vector<UnicodeString> memoBefore = form->Memo1->Lines().Lines();
+        form->Label10->Tag = 7;
+        form->ProgressBar2->SetPosition(c.waitBarPosition);
+        form->ProgressBar2->SetVisible(c.waitBarShown);
+        const TempFile file(notAnImage);
+        const ChosenFile chosen(file.Name());
+
+        ClickSendFile();
+        Pump(50);
+
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{std::to_string(notAnImage.size()), "ok", "App transfered"}));
+        EXPECT_EQ(form->Memo1->Lines().Lines(), memoBefore);
+        EXPECT_EQ(form->Label10->Tag, 7);
+        EXPECT_EQ(form->ProgressBar2->Visible(), c.waitBarShown);
+        EXPECT_EQ(form->ProgressBar2->Position(), c.waitBarPosition);
+        EXPECT_TRUE(errors.empty());
+
         RenewWindow();
     }
 }

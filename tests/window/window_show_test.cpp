@@ -1,10 +1,16 @@
 // The shown window's start state, the version strings, the old log file and
 // the argument list.
+#include <QHostAddress>
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "device_link/announcement.h"
 #include "platform/resources.h"
+#include "support/fake_device.h"
 #include "window_fixture.h"
 
 // The generated resource unit of the version strings and the firmware image:
@@ -33,6 +39,52 @@ TEST_F(FormShowTest, SetsTheStartStateAndLogsReleaseOkFirst) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{"Release Ok"});
     EXPECT_EQ(form->ListBox1->Items().Count(), 0);
     EXPECT_TRUE(form->Label11->Visible());
+    EXPECT_TRUE(errors.empty());
+}
+
+// A datagram that came in while the window was created and ticks of both
+// timers that fell due meanwhile wait until FormShow has set the start
+// state: before it, a self-close tick would find no time-out set and close
+// the window, and an announcement would come into the log before "Release Ok".
+TEST_F(FormShowTest, EventsAlreadyDueWhenShownAreHandledAfterFormShow) {
+    bool showEnded = false;
+    std::set<std::string> handled;
+    std::vector<std::string> handledBeforeShowEnded;
+    const auto note = [&](const char* event) {
+        handled.insert(event);
+        if (!showEnded) handledBeforeShowEnded.push_back(event);
+    };
+    const auto formShow = form->OnShow;
+    form->OnShow = [&, formShow] {
+        formShow();
+        showEnded = true;
+    };
+    for (TTimer* timer : {form->Timer1, form->Timer2}) {
+        const auto tick = timer->OnTimer;
+        timer->OnTimer = [&, tick](TObject* sender) {
+            note(sender == form->Timer1 ? "Timer1" : "Timer2");
+            tick(sender);
+        };
+    }
+    const auto read = form->IdUDPServer1->OnUDPRead;
+    form->IdUDPServer1->OnUDPRead = [&, read](const TIdBytes& data, const UnicodeString& peer) {
+        note("datagram");
+        read(data, peer);
+    };
+
+    const std::string mac = "2E:7A:19:AB:0C:D5";
+    const std::string announcement = std::string(BridgeAnnouncementPrefix) + mac;
+    ASSERT_TRUE(SendToTool({announcement.begin(), announcement.end()}, QHostAddress(QHostAddress::LocalHost)));
+    // Longer than both timers' intervals, without handling any event.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    Show();
+
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Release Ok"});
+    EXPECT_EQ(form->TimeoutSeconds, -1);
+    ASSERT_TRUE(PumpUntil([&] { return handled.size() == 3; }));
+    EXPECT_EQ(handledBeforeShowEnded, std::vector<std::string>{});
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Release Ok", mac, "KQ-MAC"}));
+    EXPECT_TRUE(WindowOpen());
     EXPECT_TRUE(errors.empty());
 }
 
