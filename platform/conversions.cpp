@@ -207,7 +207,7 @@ UnicodeString IconvTextToWide(const AnsiString& text, const std::string& codeSet
 std::optional<int32_t> ParseInteger(const UnicodeString& text) {
     std::size_t i = 0;
     const std::size_t length = text.size();
-    while (i < length && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    while (i < length && text[i] == u' ') ++i;
     bool negative = false;
     if (i < length && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';

@@ -8,11 +8,11 @@
 // Decimal text of a value: minus sign for negative values, no leading zeros.
 UnicodeString IntegerToText(int64_t value);
 
-// Whole number of a text, as a signed 32-bit value. Leading blanks are
-// skipped, an optional "+" or "-" is taken, and hexadecimal digits are read
-// after a "$", "x", "X", "0x" or "0X" prefix. Raises EConvertError for any
-// other text, the empty text and a trailing blank included, and for a value
-// outside the 32-bit range.
+// Whole number of a text, as a signed 32-bit value. Leading blanks (U+0020
+// only, not tabs) are skipped, an optional "+" or "-" is taken, and
+// hexadecimal digits are read after a "$", "x", "X", "0x" or "0X" prefix.
+// Raises EConvertError for any other text, a leading tab, the empty text and
+// a trailing blank included, and for a value outside the 32-bit range.
 int32_t TextToInteger(const UnicodeString& text);
 
 // As TextToInteger, but gives the default for a text that is not a number.

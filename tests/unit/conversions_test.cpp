@@ -32,7 +32,6 @@ const IntegerCase IntegerCases[] = {
     {u"-42", -42},
     {u"007", 7},
     {u"  7", 7},
-    {u"\t7", 7},
     {u" -7", -7},
     {u"$F", 15},
     {u"$ff", 255},
@@ -50,6 +49,12 @@ const IntegerCase IntegerCases[] = {
     {u" ", std::nullopt},
     {u"7 ", std::nullopt},
     {u"12\t", std::nullopt},
+    // Only blanks are skipped: any other leading space makes the text invalid.
+    {u"\t7", std::nullopt},
+    {u" \t7", std::nullopt},
+    {u"\t 7", std::nullopt},
+    {u"\n7", std::nullopt},
+    {u"\u00A07", std::nullopt},  // no-break space
     {u"ab", std::nullopt},
     {u"3s", std::nullopt},
     {u"+", std::nullopt},
