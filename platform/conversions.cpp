@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cwctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "platform/conversions_codeset.h"
@@ -243,11 +241,6 @@ std::optional<int32_t> ParseInteger(const UnicodeString& text) {
     return static_cast<int32_t>(signedValue);
 }
 
-std::vector<AnsiString>& StoredArguments() {
-    static std::vector<AnsiString> arguments;
-    return arguments;
-}
-
 }  // namespace
 
 std::string SystemCodeSetName() {
@@ -418,28 +411,4 @@ UnicodeString Utf8ToWide(const std::string& text) {
         AppendUtf16(out, taken == needed ? c : ReplacementCharacter);
     }
     return out;
-}
-
-bool FileExistsTest(const UnicodeString& name) {
-    if (name.empty()) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(WideToNarrowText(name)), error);
-}
-
-void SetArguments(int argc, const char* const* argv) {
-    auto& arguments = StoredArguments();
-    arguments.clear();
-    for (int i = 1; i < argc && argv != nullptr; ++i) {
-        arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
-    }
-}
-
-int ArgumentCount() {
-    return static_cast<int>(StoredArguments().size());
-}
-
-UnicodeString ArgumentText(int index) {
-    const auto& arguments = StoredArguments();
-    if (index < 1 || index > static_cast<int>(arguments.size())) return UnicodeString();
-    return NarrowToWideText(arguments[static_cast<std::size_t>(index - 1)]);
 }

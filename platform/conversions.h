@@ -1,5 +1,5 @@
 #pragma once
-// The run-time library's conversions and services, free of Qt.
+// The run-time library's conversions of numbers and texts, free of Qt.
 #include <cstdint>
 #include <string>
 
@@ -36,13 +36,3 @@ UnicodeString NarrowToWideText(const AnsiString& text);
 // UTF-16 to UTF-8 and back, whatever the system's code page.
 std::string WideToUtf8(const UnicodeString& text);
 UnicodeString Utf8ToWide(const std::string& text);
-
-// True when a file, not a directory, of that name exists; a symbolic link
-// counts as its target.
-bool FileExistsTest(const UnicodeString& name);
-
-// The process's command-line arguments after the program's name. main() hands
-// them over once with SetArguments.
-void SetArguments(int argc, const char* const* argv);
-int ArgumentCount();
-UnicodeString ArgumentText(int index);  // 1 to ArgumentCount()
