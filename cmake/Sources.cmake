@@ -10,14 +10,18 @@
 # window, and the run-time library's services it needs. It builds without Qt,
 # so the unit tests and the fuzzers link it alone.
 set(KQ_CORE_SOURCES
-  # Device link: the frame codec, announcements, acknowledgements.
+  # Device link: the frame codec, announcements, acknowledgements, the MAC
+  # text and the ports.
   device_link/ack_message.cpp device_link/ack_message.h
   device_link/announcement.cpp device_link/announcement.h
   device_link/crc16_arc.cpp device_link/crc16_arc.h
   device_link/device_frame.cpp device_link/device_frame.h
   device_link/frame_key.cpp device_link/frame_key.h
   device_link/last_ack.cpp device_link/last_ack.h
+  device_link/little_endian.h
+  device_link/mac_address.h
   device_link/mac_octets.cpp device_link/mac_octets.h
+  device_link/udp_ports.h
   device_link/xtea.cpp device_link/xtea.h
   # Transfer: the image container, the record transfer, the acknowledgement
   # wait's rules and the actions' constants.

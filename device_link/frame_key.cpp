@@ -1,5 +1,7 @@
 #include "device_link/frame_key.h"
 
+#include "device_link/little_endian.h"
+
 // The build supplies the devices' words; these stand in when it does not.
 #ifndef KQ_FRAME_KEY1
 #define KQ_FRAME_KEY1 0x243F6A88
@@ -21,9 +23,6 @@ constexpr uint32_t FixedKeyWord3 = static_cast<uint32_t>(KQ_FRAME_KEY3);
 
 FrameKey MakeFrameKey(std::span<const uint8_t, 4> keyWord0Bytes)
 {
-    const uint32_t word0 = static_cast<uint32_t>(keyWord0Bytes[0]) |
-                           (static_cast<uint32_t>(keyWord0Bytes[1]) << 8) |
-                           (static_cast<uint32_t>(keyWord0Bytes[2]) << 16) |
-                           (static_cast<uint32_t>(keyWord0Bytes[3]) << 24);
-    return FrameKey{{word0, FixedKeyWord1, FixedKeyWord2, FixedKeyWord3}};
+    return FrameKey{{ReadLittleEndian32(keyWord0Bytes.data()), FixedKeyWord1, FixedKeyWord2,
+                     FixedKeyWord3}};
 }
