@@ -13,20 +13,21 @@
 
 #include "device_link/ack_message.h"
 #include "device_link/device_frame.h"
+#include "device_link/udp_ports.h"
 #include "transfer/image_record.h"
 
 int RunBenchDevice(int records, int seconds, int replyDelayUs) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in self{};
     self.sin_family = AF_INET;
-    self.sin_port = htons(31461);
+    self.sin_port = htons(DevicePort);
     self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
         std::perror("bench device: bind 127.0.0.1:31461");
         return -1;
     }
     sockaddr_in tool = self;
-    tool.sin_port = htons(31462);
+    tool.sin_port = htons(ToolPort);
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int answered = 0;

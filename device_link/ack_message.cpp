@@ -4,19 +4,9 @@
 
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
+#include "device_link/little_endian.h"
 
 namespace {
-
-uint16_t LoadLittleEndian16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void StoreLittleEndian16(uint8_t* p, uint16_t value)
-{
-    p[0] = static_cast<uint8_t>(value & 0xFFu);
-    p[1] = static_cast<uint8_t>(value >> 8);
-}
 
 UnicodeString Decimal(unsigned value)
 {
@@ -36,8 +26,8 @@ std::optional<AckFields> DecodeAckMessage(const uint8_t* message, std::size_t le
     AckFields fields;
     fields.ac = message[1];
     fields.blv = message[2];
-    fields.pn = LoadLittleEndian16(message + 3);
-    fields.lpn = LoadLittleEndian16(message + 5);
+    fields.pn = ReadLittleEndian16(message + 3);
+    fields.lpn = ReadLittleEndian16(message + 5);
     return fields;
 }
 
@@ -47,9 +37,9 @@ std::array<uint8_t, AckMessageLength> BuildAckMessage(const AckFields& fields)
     message[0] = static_cast<uint8_t>(RecordMessageType);
     message[1] = fields.ac;
     message[2] = fields.blv;
-    StoreLittleEndian16(message.data() + 3, fields.pn);
-    StoreLittleEndian16(message.data() + 5, fields.lpn);
-    StoreLittleEndian16(message.data() + 7, Crc16Arc(message.data(), 7));
+    WriteLittleEndian16(message.data() + 3, fields.pn);
+    WriteLittleEndian16(message.data() + 5, fields.lpn);
+    WriteLittleEndian16(message.data() + 7, Crc16Arc(message.data(), 7));
     return message;
 }
 

@@ -21,7 +21,7 @@ bool TextBeginsWith(const uint8_t* datagram, std::size_t textLength, std::string
 
 AnsiString MacTextAt(const uint8_t* datagram, std::size_t offset)
 {
-    return AnsiString(reinterpret_cast<const char*>(datagram + offset), AnnouncedMacLength);
+    return AnsiString(reinterpret_cast<const char*>(datagram + offset), MacTextLength);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device_link/mac_address.h"
 #include "platform/strings.h"
 
 inline constexpr std::string_view NewMacAnnouncementPrefix =
@@ -17,15 +18,11 @@ inline constexpr std::string_view BridgeAnnouncementPrefix = "This is KQ Network
 
 // A media-converter announcement is its prefix and a MAC text, nothing more;
 // a bridge announcement has at least that much.
-inline constexpr std::size_t AnnouncedMacLength = 17;
 inline constexpr std::size_t MediaConverterAnnouncementLength =
-    NewMacAnnouncementPrefix.size() + AnnouncedMacLength;  // 82
+    NewMacAnnouncementPrefix.size() + MacTextLength;  // 82
 inline constexpr std::size_t BridgeAnnouncementMinimumLength =
-    BridgeAnnouncementPrefix.size() + AnnouncedMacLength;  // 43
+    BridgeAnnouncementPrefix.size() + MacTextLength;  // 43
 
-// The MAC a converter announces while it still has no address of its own.
-inline constexpr std::string_view BlankMacText = "2E:7A:19:00:00:00";
-inline constexpr char16_t VendorMacPrefix[] = u"2E:7A:19";
 inline constexpr char16_t DeviceEntrySeparator[] = u" / ";
 
 enum class DatagramKind {

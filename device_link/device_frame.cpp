@@ -5,6 +5,7 @@
 
 #include "device_link/crc16_arc.h"
 #include "device_link/frame_key.h"
+#include "device_link/little_endian.h"
 #include "device_link/xtea.h"
 
 namespace {
@@ -16,12 +17,6 @@ constexpr std::size_t InnerCrcSize = 2;
 FrameKey KeyOfFrame(const uint8_t* frame)
 {
     return MakeFrameKey(std::span<const uint8_t, 4>(frame + 8, 4));
-}
-
-void StoreCrcLowFirst(uint8_t* at, uint16_t crc)
-{
-    at[0] = static_cast<uint8_t>(crc & 0xFFu);
-    at[1] = static_cast<uint8_t>(crc >> 8);
 }
 
 std::size_t RoundUpToBlock(std::size_t length)
@@ -54,15 +49,15 @@ std::vector<uint8_t> BuildDeviceFrame(int messageType, const uint8_t* data,
     inner[0] = static_cast<uint8_t>(static_cast<unsigned>(messageType) & 0xFFu);
     if (dataLength > 0)
         std::copy(data, data + dataLength, inner + 1);
-    StoreCrcLowFirst(inner + 1 + dataLength, Crc16Arc(inner, 1 + dataLength));
+    WriteLittleEndian16(inner + 1 + dataLength, Crc16Arc(inner, 1 + dataLength));
 
     // The inner CRC is taken before encipherment, the frame CRC after it.
     const FrameKey key = KeyOfFrame(frame.data());
     for (std::size_t offset = 0; offset < innerLength; offset += FrameCipherBlockSize)
         XteaEncipher(inner + offset, key);
 
-    StoreCrcLowFirst(frame.data() + frameLength - FrameCrcSize,
-                     Crc16Arc(frame.data(), frameLength - FrameCrcSize));
+    WriteLittleEndian16(frame.data() + frameLength - FrameCrcSize,
+                        Crc16Arc(frame.data(), frameLength - FrameCrcSize));
     return frame;
 }
 

@@ -15,7 +15,6 @@ inline constexpr std::size_t FrameCrcSize = 2;
 inline constexpr std::size_t FrameOverhead = FrameHeaderSize + FrameCrcSize;
 inline constexpr std::size_t FrameCipherBlockSize = 8;
 
-inline constexpr std::size_t RecordDataLength = 280;
 inline constexpr std::size_t RecordFrameSize = 302;
 inline constexpr std::size_t AckFrameSize = 30;
 

@@ -1,5 +1,7 @@
 #include "device_link/frame_key.h"
 
+#include "device_link/little_endian.h"
+
 // The words are the devices' secret and come from the build alone
 // (cmake/FrameKey.cmake): no stand-in here could be the right one.
 #if !defined(KQ_FRAME_KEY1) || !defined(KQ_FRAME_KEY2) || !defined(KQ_FRAME_KEY3)
@@ -17,9 +19,6 @@ constexpr uint32_t FixedKeyWord3{KQ_FRAME_KEY3};
 
 FrameKey MakeFrameKey(std::span<const uint8_t, 4> keyWord0Bytes)
 {
-    const uint32_t word0 = static_cast<uint32_t>(keyWord0Bytes[0]) |
-                           (static_cast<uint32_t>(keyWord0Bytes[1]) << 8) |
-                           (static_cast<uint32_t>(keyWord0Bytes[2]) << 16) |
-                           (static_cast<uint32_t>(keyWord0Bytes[3]) << 24);
-    return FrameKey{{word0, FixedKeyWord1, FixedKeyWord2, FixedKeyWord3}};
+    return FrameKey{{ReadLittleEndian32(keyWord0Bytes.data()), FixedKeyWord1, FixedKeyWord2,
+                     FixedKeyWord3}};
 }

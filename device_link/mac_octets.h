@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "device_link/mac_address.h"
 #include "platform/strings.h"
-
-inline constexpr std::size_t MacTextLength = 17;
 
 // Characters 1-2, 4-5, ... 16-17, each pair read as a hexadecimal number in
 // either case; a pair that is not two hexadecimal digits gives 0. The

@@ -1,22 +1,10 @@
 #include "device_link/xtea.h"
 
+#include "device_link/little_endian.h"
+
 namespace {
 
 constexpr uint32_t Delta = 0x9E3779B9u;
-
-uint32_t LoadLittleEndian32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void StoreLittleEndian32(uint8_t* p, uint32_t value)
-{
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
-    p[2] = static_cast<uint8_t>(value >> 16);
-    p[3] = static_cast<uint8_t>(value >> 24);
-}
 
 uint32_t Mix(uint32_t v)
 {
@@ -47,18 +35,18 @@ void XteaDecipherCycles(uint32_t& y, uint32_t& z, const FrameKey& key, unsigned 
 
 void XteaEncipher(uint8_t block[8], const FrameKey& key)
 {
-    uint32_t y = LoadLittleEndian32(block);
-    uint32_t z = LoadLittleEndian32(block + 4);
+    uint32_t y = ReadLittleEndian32(block);
+    uint32_t z = ReadLittleEndian32(block + 4);
     XteaEncipherCycles(y, z, key, FrameCipherCycles);
-    StoreLittleEndian32(block, y);
-    StoreLittleEndian32(block + 4, z);
+    WriteLittleEndian32(block, y);
+    WriteLittleEndian32(block + 4, z);
 }
 
 void XteaDecipher(uint8_t block[8], const FrameKey& key)
 {
-    uint32_t y = LoadLittleEndian32(block);
-    uint32_t z = LoadLittleEndian32(block + 4);
+    uint32_t y = ReadLittleEndian32(block);
+    uint32_t z = ReadLittleEndian32(block + 4);
     XteaDecipherCycles(y, z, key, FrameCipherCycles);
-    StoreLittleEndian32(block, y);
-    StoreLittleEndian32(block + 4, z);
+    WriteLittleEndian32(block, y);
+    WriteLittleEndian32(block + 4, z);
 }

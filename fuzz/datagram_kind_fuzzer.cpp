@@ -69,7 +69,7 @@ void CheckClassification(const uint8_t* data, std::size_t size, bool transferRun
         FUZZ_CHECK(c.kind == DatagramKind::Frame);
 
     const auto macAt = [&](std::size_t offset) {
-        return AnsiString(reinterpret_cast<const char*>(data + offset), AnnouncedMacLength);
+        return AnsiString(reinterpret_cast<const char*>(data + offset), MacTextLength);
     };
     switch (c.kind) {
     case DatagramKind::Ignored:

@@ -11,6 +11,7 @@
 #include "device_link/ack_message.h"
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
+#include "device_link/little_endian.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -92,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (size >= FrameOverhead) {
         auto repaired = CopyOf(data, size);
         const uint16_t crc = Crc16Arc(repaired.get(), size - FrameCrcSize);
-        repaired[size - 2] = static_cast<uint8_t>(crc & 0xFFu);
-        repaired[size - 1] = static_cast<uint8_t>(crc >> 8);
+        WriteLittleEndian16(repaired.get() + size - FrameCrcSize, crc);
         auto original = CopyOf(repaired.get(), size);
         CheckFrame(repaired.get(), original.get(), size);
     }

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device_link/little_endian.h"
+#include "device_link/mac_address.h"
 #include "platform/strings.h"
 
 namespace fuzz_input {
@@ -33,8 +35,7 @@ struct TransferControl {
 inline TransferControl ReadControl(const uint8_t* control)
 {
     TransferControl c;
-    c.ackBits = static_cast<uint32_t>(control[0]) | static_cast<uint32_t>(control[1]) << 8 |
-                static_cast<uint32_t>(control[2]) << 16 | static_cast<uint32_t>(control[3]) << 24;
+    c.ackBits = ReadLittleEndian32(control);
     c.allowIPChange = (control[4] & 1u) != 0;
     const bool updateTicked = (control[4] & 2u) != 0;
     const int seconds = std::min(control[4] >> 2, MaxBootLoaderSeconds);
@@ -50,14 +51,15 @@ inline TransferControl ReadControl(const uint8_t* control)
 inline std::array<uint8_t, ControlSize> MakeControl(uint32_t ackBits, bool allowIPChange,
                                                     int bootLoaderSeconds,
                                                     uint8_t terminateAtCall = 0,
-                                                    uint8_t macLength = 17, uint8_t macHigh = 0)
+                                                    uint8_t macLength = MacTextLength,
+                                                    uint8_t macHigh = 0)
 {
     uint8_t flags = allowIPChange ? 1 : 0;
     if (bootLoaderSeconds >= 0)
         flags = static_cast<uint8_t>(flags | 2u | std::min(bootLoaderSeconds, 60) << 2);
-    return {static_cast<uint8_t>(ackBits), static_cast<uint8_t>(ackBits >> 8),
-            static_cast<uint8_t>(ackBits >> 16), static_cast<uint8_t>(ackBits >> 24),
-            flags, terminateAtCall, macLength, macHigh};
+    std::array<uint8_t, ControlSize> control{0, 0, 0, 0, flags, terminateAtCall, macLength, macHigh};
+    WriteLittleEndian32(control.data(), ackBits);
+    return control;
 }
 
 }  // namespace fuzz_input

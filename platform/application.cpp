@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <cstdio>
 
+#include "platform/arguments.h"
 #include "platform/conversions.h"
 #include "platform/form.h"
 

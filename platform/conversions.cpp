@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cwctype>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "platform/conversions_codeset.h"
@@ -207,7 +205,7 @@ UnicodeString IconvTextToWide(const AnsiString& text, const std::string& codeSet
 std::optional<int32_t> ParseInteger(const UnicodeString& text) {
     std::size_t i = 0;
     const std::size_t length = text.size();
-    while (i < length && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    while (i < length && text[i] == u' ') ++i;
     bool negative = false;
     if (i < length && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
@@ -241,11 +239,6 @@ std::optional<int32_t> ParseInteger(const UnicodeString& text) {
     }
     const int64_t signedValue = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
     return static_cast<int32_t>(signedValue);
-}
-
-std::vector<AnsiString>& StoredArguments() {
-    static std::vector<AnsiString> arguments;
-    return arguments;
 }
 
 }  // namespace
@@ -418,28 +411,4 @@ UnicodeString Utf8ToWide(const std::string& text) {
         AppendUtf16(out, taken == needed ? c : ReplacementCharacter);
     }
     return out;
-}
-
-bool FileExistsTest(const UnicodeString& name) {
-    if (name.empty()) return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(WideToNarrowText(name)), error);
-}
-
-void SetArguments(int argc, const char* const* argv) {
-    auto& arguments = StoredArguments();
-    arguments.clear();
-    for (int i = 1; i < argc && argv != nullptr; ++i) {
-        arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
-    }
-}
-
-int ArgumentCount() {
-    return static_cast<int>(StoredArguments().size());
-}
-
-UnicodeString ArgumentText(int index) {
-    const auto& arguments = StoredArguments();
-    if (index < 1 || index > static_cast<int>(arguments.size())) return UnicodeString();
-    return NarrowToWideText(arguments[static_cast<std::size_t>(index - 1)]);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The run-time library's conversions and services, free of Qt.
+// The run-time library's conversions of numbers and texts, free of Qt.
 #include <cstdint>
 #include <string>
 
@@ -8,11 +8,11 @@
 // Decimal text of a value: minus sign for negative values, no leading zeros.
 UnicodeString IntegerToText(int64_t value);
 
-// Whole number of a text, as a signed 32-bit value. Leading blanks are
-// skipped, an optional "+" or "-" is taken, and hexadecimal digits are read
-// after a "$", "x", "X", "0x" or "0X" prefix. Raises EConvertError for any
-// other text, the empty text and a trailing blank included, and for a value
-// outside the 32-bit range.
+// Whole number of a text, as a signed 32-bit value. Leading blanks (U+0020
+// only, not tabs) are skipped, an optional "+" or "-" is taken, and
+// hexadecimal digits are read after a "$", "x", "X", "0x" or "0X" prefix.
+// Raises EConvertError for any other text, a leading tab, the empty text and
+// a trailing blank included, and for a value outside the 32-bit range.
 int32_t TextToInteger(const UnicodeString& text);
 
 // As TextToInteger, but gives the default for a text that is not a number.
@@ -36,13 +36,3 @@ UnicodeString NarrowToWideText(const AnsiString& text);
 // UTF-16 to UTF-8 and back, whatever the system's code page.
 std::string WideToUtf8(const UnicodeString& text);
 UnicodeString Utf8ToWide(const std::string& text);
-
-// True when a file, not a directory, of that name exists; a symbolic link
-// counts as its target.
-bool FileExistsTest(const UnicodeString& name);
-
-// The process's command-line arguments after the program's name. main() hands
-// them over once with SetArguments.
-void SetArguments(int argc, const char* const* argv);
-int ArgumentCount();
-UnicodeString ArgumentText(int index);  // 1 to ArgumentCount()

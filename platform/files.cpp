@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/conversions.h"
@@ -62,4 +64,10 @@ void TFileHandle::Close() {
 void DeleteFileA(const UnicodeString& name) {
     const AnsiString path = WideToNarrowText(name);
     ::unlink(path.c_str());
+}
+
+bool FileExistsTest(const UnicodeString& name) {
+    if (name.empty()) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(WideToNarrowText(name)), error);
 }

@@ -1,10 +1,15 @@
 #pragma once
-// File services of the system: opening a file for reading while other
-// programs may go on reading and writing it, its size, one read, deletion.
+// File services of the system: whether a file exists, opening a file for
+// reading while other programs may go on reading and writing it, its size,
+// one read, deletion.
 #include <cstdint>
 #include <optional>
 
 #include "platform/strings.h"
+
+// True when a file, not a directory, of that name exists; a symbolic link
+// counts as its target.
+bool FileExistsTest(const UnicodeString& name);
 
 class TFileHandle {
 public:

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "device_link/little_endian.h"
+
 RecordKey ReadRecordKey(const uint8_t* record)
 {
     RecordKey key{};
     key.ac = record[0];
     key.blv = record[1];
-    key.pn = static_cast<uint16_t>(record[20] | (record[21] << 8));
-    key.lpn = static_cast<uint16_t>(record[22] | (record[23] << 8));
+    key.pn = ReadLittleEndian16(record + 20);
+    key.lpn = ReadLittleEndian16(record + 22);
     return key;
 }
 
@@ -16,10 +18,8 @@ void WriteRecordKey(uint8_t* record, const RecordKey& key)
 {
     record[0] = key.ac;
     record[1] = key.blv;
-    record[20] = static_cast<uint8_t>(key.pn & 0xFF);
-    record[21] = static_cast<uint8_t>(key.pn >> 8);
-    record[22] = static_cast<uint8_t>(key.lpn & 0xFF);
-    record[23] = static_cast<uint8_t>(key.lpn >> 8);
+    WriteLittleEndian16(record + 20, key.pn);
+    WriteLittleEndian16(record + 22, key.lpn);
 }
 
 void StampMacText(uint8_t record[ImageRecordSize], const UnicodeString& macText)

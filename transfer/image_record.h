@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device_link/ack_message.h"
+#include "device_link/mac_address.h"
 #include "platform/strings.h"
 
 constexpr uint32_t ImageRecordSize = 280;
@@ -11,7 +12,7 @@ constexpr uint32_t ImageRecordSize = 280;
 constexpr uint32_t RecordEntrySize = ImageRecordSize + 3;
 
 constexpr uint32_t MacSlotOffset = 2;
-constexpr uint32_t MacSlotSize = 17;
+constexpr uint32_t MacSlotSize = MacTextLength;
 
 // The values a device echoes in its acknowledgement of a record.
 using RecordKey = AckFields;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "device_link/udp_ports.h"
 #include "resources/form_mac_set_layout.h"
 
 TFormMacSet::TFormMacSet() : TForm(u"FormMacSet", SetupFormMacSetLayout) {
@@ -35,8 +36,8 @@ TFormMacSet::TFormMacSet() : TForm(u"FormMacSet", SetupFormMacSetLayout) {
     TrackBarBLReady = Bind<TTrackBar>("TrackBarBLReady");
     ComboBox1 = Bind<TComboBox>("ComboBox1");
     Memo1 = Bind<TMemo>("Memo1");
-    IdUDPClient1 = Own(std::make_unique<TIdUDPClient>(u"IdUDPClient1", 31461));
-    IdUDPServer1 = Own(std::make_unique<TIdUDPServer>(u"IdUDPServer1", 31462));
+    IdUDPClient1 = Own(std::make_unique<TIdUDPClient>(u"IdUDPClient1", DevicePort));
+    IdUDPServer1 = Own(std::make_unique<TIdUDPServer>(u"IdUDPServer1", ToolPort));
     Timer1 = Own(std::make_unique<TTimer>(u"Timer1", 500));
     Timer2 = Own(std::make_unique<TTimer>(u"Timer2", 1000));
     OpenDialog1 = Own(std::make_unique<TOpenDialog>(u"OpenDialog1"));

@@ -1,5 +1,6 @@
 #include "window/device_entry.h"
 
+#include "device_link/mac_address.h"
 #include "platform/conversions.h"
 
 namespace {
@@ -23,7 +24,7 @@ UnicodeString CutText(const UnicodeString& text, std::size_t start, std::size_t 
 
 DeviceEntryFields CutDeviceEntry(const UnicodeString& entry) {
     const AnsiString narrow = WideToNarrowText(entry);
-    const AnsiString macPart = CutText(narrow, 1, 17);
+    const AnsiString macPart = CutText(narrow, 1, MacTextLength);
     const AnsiString addressPart = CutText(narrow, 21, 15);
     return DeviceEntryFields{
         NarrowToWideText(addressPart),

@@ -1,6 +1,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/arguments.h"
 #include "platform/conversions.h"
 #include "platform/files.h"
 #include "platform/resources.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "device_link/announcement.h"
+#include "device_link/mac_address.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ UnicodeString OctetAt(const UnicodeString& text, std::size_t start) {
 
 std::optional<std::array<UnicodeString, 3>> PastedMacOctets(const UnicodeString& upperCasedText) {
     const UnicodeString& text = upperCasedText;
-    if (text.size() == 17) {
+    if (text.size() == MacTextLength) {
         if (!ColonsAt(text, {3, 6, 9, 12, 15}) || text.compare(0, 8, VendorMacPrefix) != 0) {
             return std::nullopt;
         }

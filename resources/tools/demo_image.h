@@ -1,17 +1,21 @@
 #pragma once
 // The demo firmware image built in when no real firmware is supplied: the
 // container framing of a real image with made-up device data. It is no
-// device firmware. Header-only, standard library only, deterministic.
+// device firmware. Header-only and deterministic; the record's layout comes
+// from the core's headers, with nothing to link.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "device_link/little_endian.h"
+#include "transfer/image_record.h"
+
 namespace demo_image {
 
 constexpr std::size_t RecordCount = 423;
-constexpr std::size_t RecordSize = 280;
 constexpr std::size_t TrailingBytes = 9;
-constexpr std::size_t ImageSize = 2 + RecordCount * (3 + RecordSize) + 1 + TrailingBytes;
+constexpr std::size_t ImageSize = 2 + RecordCount * RecordEntrySize + 1 + TrailingBytes;
 constexpr uint8_t BootLoaderVersion = 3;
 constexpr char MacSlotText[] = "2E:7A:19:00:00:00";
 
@@ -42,18 +46,15 @@ inline std::vector<uint8_t> MakeDemoFirmwareImage()
         image.push_back(0x01);  // 280, big-endian
         image.push_back(0x18);
 
-        const auto pn = static_cast<uint16_t>(number);
-        image.push_back(RecordAc(number));
-        image.push_back(BootLoaderVersion);
-        for (std::size_t i = 0; i < sizeof MacSlotText - 1; ++i)
-            image.push_back(static_cast<uint8_t>(MacSlotText[i]));
-        image.push_back(0x00);
-        image.push_back(static_cast<uint8_t>(pn & 0xFF));
-        image.push_back(static_cast<uint8_t>(pn >> 8));
-        image.push_back(static_cast<uint8_t>(lastNumber & 0xFF));
-        image.push_back(static_cast<uint8_t>(lastNumber >> 8));
-        for (std::size_t i = 24; i < RecordSize; ++i)
-            image.push_back(nextNoise());
+        uint8_t record[ImageRecordSize] = {};  // byte 19, after the MAC slot, stays 0
+        record[0] = RecordAc(number);
+        record[1] = BootLoaderVersion;
+        std::copy_n(MacSlotText, MacSlotSize, record + MacSlotOffset);
+        WriteLittleEndian16(record + 20, static_cast<uint16_t>(number));
+        WriteLittleEndian16(record + 22, lastNumber);
+        for (std::size_t i = 24; i < ImageRecordSize; ++i)
+            record[i] = nextNoise();
+        image.insert(image.end(), record, record + ImageRecordSize);
     }
 
     image.push_back(0x45);  // "E"

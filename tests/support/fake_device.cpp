@@ -16,7 +16,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t RecordInnerLength = RecordDataLength + 3;
+constexpr std::size_t RecordInnerLength = ImageRecordSize + 3;
 constexpr int PollMs = 10;
 constexpr std::size_t MaxPendingAnswers = 1024;
 
@@ -52,7 +52,7 @@ public:
 protected:
     void run() override {
         QUdpSocket socket;
-        Report(socket.bind(QHostAddress(QHostAddress::LocalHost), FakeDevicePort, QUdpSocket::DontShareAddress));
+        Report(socket.bind(QHostAddress(QHostAddress::LocalHost), DevicePort, QUdpSocket::DontShareAddress));
         if (!bound_) return;
 
         struct Answer {
@@ -156,7 +156,7 @@ std::vector<std::vector<uint8_t>> FakeDevice::Receive(const std::vector<uint8_t>
         const uint8_t* inner = copy.data() + FrameHeaderSize;
         if (Crc16Arc(inner, RecordInnerLength) != 0 || inner[0] != RecordMessageType) return {};
 
-        std::copy(inner + 1, inner + 1 + RecordDataLength, received.record.begin());
+        std::copy(inner + 1, inner + 1 + ImageRecordSize, received.record.begin());
         std::copy(copy.begin() + 6, copy.begin() + 12, received.mac.begin());
         index = recordCount_++;
         if (records_.size() < kMaxKept) records_.push_back(received);

@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "device_link/ack_message.h"
+#include "device_link/udp_ports.h"
+#include "transfer/image_record.h"
 
 class QHostAddress;
 
-inline constexpr uint16_t FakeDevicePort = 31461;
-inline constexpr uint16_t ToolPort = 31462;
-
 // One record frame as the device understood it.
 struct FakeDeviceRecord {
-    std::array<uint8_t, 280> record{};  // the bytes after the type byte
+    std::array<uint8_t, ImageRecordSize> record{};  // the bytes after the type byte
     std::array<uint8_t, 6> mac{};       // frame bytes 6 to 11
 };
 

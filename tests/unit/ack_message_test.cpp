@@ -9,6 +9,7 @@
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
 #include "device_link/last_ack.h"
+#include "device_link/little_endian.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes WithCrc(Bytes bytes)
 {
     const uint16_t crc = Crc16Arc(bytes.data(), bytes.size());
-    bytes.push_back(static_cast<uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(crc >> 8));
+    bytes.resize(bytes.size() + 2);
+    WriteLittleEndian16(bytes.data() + bytes.size() - 2, crc);
     return bytes;
 }
 

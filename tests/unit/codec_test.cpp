@@ -11,7 +11,9 @@
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
 #include "device_link/frame_key.h"
+#include "device_link/little_endian.h"
 #include "device_link/xtea.h"
+#include "transfer/image_record.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ const std::array<uint8_t, 6> SampleMac = {0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C};
 void AppendCrcLowFirst(Bytes& bytes)
 {
     const uint16_t crc = Crc16Arc(bytes.data(), bytes.size());
-    bytes.push_back(static_cast<uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(crc >> 8));
+    bytes.resize(bytes.size() + 2);
+    WriteLittleEndian16(bytes.data() + bytes.size() - 2, crc);
 }
 
 FrameKey KeyOf(const Bytes& frame)
@@ -162,7 +164,7 @@ struct FrameSizeCase {
 TEST(BuildDeviceFrameTest, SizesHeaderPadAndContent)
 {
     const FrameSizeCase cases[] = {
-        {RecordDataLength, 0x01, 0x1B, 5, RecordFrameSize},  // a record: 302 bytes
+        {ImageRecordSize, 0x01, 0x1B, 5, RecordFrameSize},  // a record: 302 bytes
         {6, 0x00, 0x09, 7, AckFrameSize},                     // an acknowledgement: 30 bytes
         {5, 0x00, 0x08, 0, 22},                               // L a multiple of 8
         {0, 0x00, 0x03, 5, 22},                               // type and CRC only
@@ -223,7 +225,7 @@ TEST(BuildDeviceFrameTest, KnownFrameWithTheDevelopmentKey)
 TEST(CheckDeviceFrameTest, RoundTripGivesTheInnerMessageBack)
 {
     const std::array<uint8_t, 6> macs[] = {SampleMac, {0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
-    const std::size_t lengths[] = {0, 1, 4, 5, 6, 12, 13, 14, 100, RecordDataLength};
+    const std::size_t lengths[] = {0, 1, 4, 5, 6, 12, 13, 14, 100, ImageRecordSize};
     for (const auto& mac : macs) {
         for (std::size_t n : lengths) {
             SCOPED_TRACE("data length " + std::to_string(n));

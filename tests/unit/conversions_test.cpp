@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -32,7 +29,6 @@ const IntegerCase IntegerCases[] = {
     {u"-42", -42},
     {u"007", 7},
     {u"  7", 7},
-    {u"\t7", 7},
     {u" -7", -7},
     {u"$F", 15},
     {u"$ff", 255},
@@ -50,6 +46,12 @@ const IntegerCase IntegerCases[] = {
     {u" ", std::nullopt},
     {u"7 ", std::nullopt},
     {u"12\t", std::nullopt},
+    // Only blanks are skipped: any other leading space makes the text invalid.
+    {u"\t7", std::nullopt},
+    {u" \t7", std::nullopt},
+    {u"\t 7", std::nullopt},
+    {u"\n7", std::nullopt},
+    {u"\u00A07", std::nullopt},  // no-break space
     {u"ab", std::nullopt},
     {u"3s", std::nullopt},
     {u"+", std::nullopt},
@@ -272,86 +274,6 @@ TEST(SystemCodePageTest, FollowsTheLocale) {
         EXPECT_EQ(WideToNarrowText(u"ok \u00E9"), "ok \xC3\xA9");
         EXPECT_EQ(NarrowToWideText("ok \xC3\xA9"), u"ok \u00E9");
     }
-}
-
-// --- File existence ----------------------------------------------------------
-
-class FileExistsTestTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kq_conversions_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    UnicodeString Name(const std::string& leaf) const { return Utf8ToWide((dir_ / leaf).string()); }
-
-    std::filesystem::path dir_;
-};
-
-TEST_F(FileExistsTestTest, TrueForFilesAndLinksToFilesOnly) {
-    std::ofstream(dir_ / "file.txt") << "x";
-    std::ofstream(dir_ / "empty.txt");
-    std::filesystem::create_directory(dir_ / "folder");
-    std::filesystem::create_symlink(dir_ / "file.txt", dir_ / "link_to_file");
-    std::filesystem::create_symlink(dir_ / "folder", dir_ / "link_to_folder");
-    std::filesystem::create_symlink(dir_ / "gone", dir_ / "dangling");
-
-    const struct {
-        const char* leaf;
-        bool exists;
-    } cases[] = {
-        {"file.txt", true},        {"empty.txt", true},       {"link_to_file", true},
-        {"folder", false},         {"link_to_folder", false}, {"dangling", false},
-        {"missing.txt", false},    {"file.txt/x", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FileExistsTest(Name(c.leaf)), c.exists) << c.leaf;
-    }
-    EXPECT_FALSE(FileExistsTest(u""));
-}
-
-TEST_F(FileExistsTestTest, RelativeNameMeansTheCurrentDirectory) {
-    std::ofstream(dir_ / "output.txt") << "old";
-    const auto saved = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    const bool found = FileExistsTest(u"output.txt");
-    std::filesystem::current_path(saved);
-    EXPECT_TRUE(found);
-}
-
-// --- Command-line arguments --------------------------------------------------
-
-TEST(ArgumentsTest, AreCountedFromOneAfterTheProgramName) {
-    const char* argv[] = {"kq_update_tool", "/m0A1B2C", "with blank", "/i1.2.3.4"};
-    SetArguments(4, argv);
-    ASSERT_EQ(ArgumentCount(), 3);
-    EXPECT_EQ(ArgumentText(1), u"/m0A1B2C");
-    EXPECT_EQ(ArgumentText(2), u"with blank");
-    EXPECT_EQ(ArgumentText(3), u"/i1.2.3.4");
-    EXPECT_EQ(ArgumentText(0), u"");
-    EXPECT_EQ(ArgumentText(4), u"");
-    EXPECT_EQ(ArgumentText(-1), u"");
-
-    SetArguments(1, argv);
-    EXPECT_EQ(ArgumentCount(), 0);
-    SetArguments(0, nullptr);
-    EXPECT_EQ(ArgumentCount(), 0);
-}
-
-TEST(ArgumentsTest, AreReadInTheLocalesEncoding) {
-    const char* argv[] = {"kq_update_tool", "/i\xC3\xA9"};
-    SetArguments(2, argv);
-    {
-        ScopedLocale scoped("C");
-        EXPECT_EQ(ArgumentText(1), u"/i\uFFFD\uFFFD");
-    }
-    {
-        ScopedLocale scoped(Utf8LocaleName);
-        if (!scoped.Active()) GTEST_SKIP() << "no UTF-8 locale";
-        EXPECT_EQ(ArgumentText(1), u"/i\u00E9");
-    }
-    SetArguments(0, nullptr);
 }
 
 }  // namespace

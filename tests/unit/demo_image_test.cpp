@@ -34,7 +34,7 @@ TEST(DemoImageTest, FramingAndRecords)
         EXPECT_EQ(422, key.lpn);
         EXPECT_TRUE(key.ac == 1 || key.ac == 2);
         mustAcknowledge += key.ac == 2;
-        EXPECT_EQ(0, std::memcmp(record + 2, "2E:7A:19:00:00:00", 17));
+        EXPECT_EQ(0, std::memcmp(record + MacSlotOffset, "2E:7A:19:00:00:00", MacSlotSize));
         ++records;
         offset += RecordEntrySize;
     }

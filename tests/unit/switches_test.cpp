@@ -56,6 +56,7 @@ const SwitchCase AsciiCases[] = {
     {u"/t$F", SetTimeoutSeconds{15}},
     {u"/txA", SetTimeoutSeconds{10}},
     {u"/t 7", SetTimeoutSeconds{7}},
+    {u"/t\t5", SetTimeoutSeconds{-1}},  // a tab is no blank
     {u"/t7 ", SetTimeoutSeconds{-1}},
     {u"/t5", None},
     {u"/t300", None},

@@ -10,8 +10,10 @@
 #include "device_link/announcement.h"
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
+#include "device_link/little_endian.h"
 #include "device_link/frame_key.h"
 #include "device_link/last_ack.h"
+#include "transfer/image_record.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
 
@@ -36,8 +38,7 @@ std::string WithByte(std::string text, std::size_t at, char byte) {
 
 void FixFrameCrc(Bytes& frame) {
     const uint16_t crc = Crc16Arc(frame.data(), frame.size() - 2);
-    frame[frame.size() - 2] = static_cast<uint8_t>(crc & 0xFF);
-    frame[frame.size() - 1] = static_cast<uint8_t>(crc >> 8);
+    WriteLittleEndian16(frame.data() + frame.size() - 2, crc);
 }
 
 // A frame around an inner message taken as it stands (its CRC is not made
@@ -214,7 +215,7 @@ TEST_F(DroppedDatagramTest, NoAnnouncementAndNoAcceptableAcknowledgement) {
         {"ack of 8 bytes", AckWithDataLength(5)},
         {"type byte only", AckWithDataLength(0)},
         {"empty inner message", FrameAround({})},
-        {"record frame", AckWithDataLength(280)},
+        {"record frame", AckWithDataLength(ImageRecordSize)},
         {"valid ack from another address", validAck, DroppedCase::OtherLoopback},
         {"valid ack over IPv6", validAck, DroppedCase::LoopbackIPv6},
         {"valid ack, device written with a leading zero", validAck, DroppedCase::Loopback, "127.0.0.01"},

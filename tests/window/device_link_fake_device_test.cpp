@@ -17,8 +17,8 @@ constexpr char DeviceMacText[] = "2E:7A:19:0A:1B:2C";
 constexpr std::array<uint8_t, 6> DeviceMac = {0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C};
 
 // A record with ac 1, blv 2, pn = number and lpn = 100 + number.
-std::array<uint8_t, 280> Record(uint16_t number) {
-    std::array<uint8_t, 280> record{};
+std::array<uint8_t, ImageRecordSize> Record(uint16_t number) {
+    std::array<uint8_t, ImageRecordSize> record{};
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(0xA5 ^ i);
     WriteRecordKey(record.data(), RecordKey{1, 2, number, static_cast<uint16_t>(100 + number)});
     return record;
@@ -90,7 +90,7 @@ TEST_F(FakeDeviceTest, AnswersEachRecordAsItsSettingsSay) {
         ASSERT_TRUE(device.Start()) << "UDP port 31461 is taken";
         for (uint16_t number = 0; number < 3; ++number) {
             const auto record = Record(number);
-            form->SendFrame(u"127.0.0.1", Utf8ToWide(DeviceMacText), RecordMessageType, 280, record.data());
+            form->SendFrame(u"127.0.0.1", Utf8ToWide(DeviceMacText), RecordMessageType, ImageRecordSize, record.data());
         }
         EXPECT_TRUE(PumpUntil([&] { return NewMemoLines().size() >= c.answers.size(); }));
         Pump(50);  // nothing more comes
@@ -111,7 +111,7 @@ TEST_F(FakeDeviceTest, AnswersAfterItsDelayAndKeepsBadFramesOutOfItsRecords) {
 
     const auto record = Record(7);
     const auto start = std::chrono::steady_clock::now();
-    form->SendFrame(u"127.0.0.1", Utf8ToWide(DeviceMacText), RecordMessageType, 280, record.data());
+    form->SendFrame(u"127.0.0.1", Utf8ToWide(DeviceMacText), RecordMessageType, ImageRecordSize, record.data());
     ASSERT_TRUE(PumpUntil([&] { return !NewMemoLines().empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140));
     EXPECT_EQ(NewMemoLines(), std::vector<std::string>{Memo(7, 107)});

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "device_link/device_frame.h"
+#include "transfer/image_record.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
 
 namespace {
 
-std::array<uint8_t, 280> Record(uint8_t seed) {
-    std::array<uint8_t, 280> record{};
+std::array<uint8_t, ImageRecordSize> Record(uint8_t seed) {
+    std::array<uint8_t, ImageRecordSize> record{};
     for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(seed + i * 7);
     return record;
 }
@@ -28,7 +29,7 @@ protected:
         logBefore = form->ListBox2->Items().Count();
     }
 
-    void Send(const char* address, const char* macText, const std::array<uint8_t, 280>& record) {
+    void Send(const char* address, const char* macText, const std::array<uint8_t, ImageRecordSize>& record) {
         form->SendFrame(Utf8ToWide(address), Utf8ToWide(macText), RecordMessageType,
                         static_cast<int>(record.size()), record.data());
     }

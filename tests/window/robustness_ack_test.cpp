@@ -54,7 +54,7 @@ const AnswerCase AnswerCases[] = {
     {"PreviousAnsweredLateLastOwnLost", {LastRecord}, false, true, false},
 };
 
-std::string TimeoutLine(const std::array<uint8_t, 280>& record)
+std::string TimeoutLine(const std::array<uint8_t, ImageRecordSize>& record)
 {
     const AckFields key = ReadRecordKey(record.data());
     return "timeout (" + std::to_string(key.ac) + " " + std::to_string(key.blv) + " " + std::to_string(key.pn) +

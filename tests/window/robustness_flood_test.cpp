@@ -25,6 +25,7 @@
 #include "device_link/announcement.h"
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
+#include "device_link/little_endian.h"
 #include "resources/tools/demo_image.h"
 #include "transfer/image_record.h"
 #include "transfer_test_support.h"
@@ -80,8 +81,7 @@ Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 void FixFrameCrc(Bytes& frame)
 {
     const uint16_t crc = Crc16Arc(frame.data(), frame.size() - 2);
-    frame[frame.size() - 2] = static_cast<uint8_t>(crc & 0xFF);
-    frame[frame.size() - 1] = static_cast<uint8_t>(crc >> 8);
+    WriteLittleEndian16(frame.data() + frame.size() - 2, crc);
 }
 
 // True when the tool would take these bytes as an acknowledgement.
@@ -98,7 +98,7 @@ class FloodMaker {
 public:
     explicit FloodMaker(uint32_t seed) : random_(seed), records_(RecordsOf(demo_image::MakeDemoFirmwareImage(), DemoRecords))
     {
-        for (auto& record : records_) std::copy_n(StampedMacText, 17, record.begin() + 2);
+        for (auto& record : records_) std::copy_n(StampedMacText, MacSlotSize, record.begin() + MacSlotOffset);
     }
 
     std::vector<FloodDatagram> Make(std::size_t count, FloodMix& mix)
@@ -132,7 +132,7 @@ public:
 private:
     int Uniform(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
     uint8_t Byte() { return static_cast<uint8_t>(Uniform(0, 255)); }
-    const std::array<uint8_t, 280>& AnyRecord() { return records_[static_cast<std::size_t>(Uniform(0, DemoRecords - 1))]; }
+    const std::array<uint8_t, ImageRecordSize>& AnyRecord() { return records_[static_cast<std::size_t>(Uniform(0, DemoRecords - 1))]; }
 
     std::string MacText(bool vendor, bool lowerCase)
     {
@@ -181,7 +181,7 @@ private:
     Bytes DamagedFrame()
     {
         Bytes frame = Uniform(0, 1) == 0 ? AckFrame(ReadRecordKey(AnyRecord().data()), DeviceMac)
-                                         : BuildDeviceFrame(RecordMessageType, AnyRecord().data(), 280, DeviceMac);
+                                         : BuildDeviceFrame(RecordMessageType, AnyRecord().data(), ImageRecordSize, DeviceMac);
         const auto at = [&] { return static_cast<std::size_t>(Uniform(0, static_cast<int>(frame.size()) - 1)); };
         switch (Uniform(0, 5)) {
             case 0:  // a few bytes flipped
@@ -211,7 +211,7 @@ private:
     }
 
     std::mt19937 random_;
-    std::vector<std::array<uint8_t, 280>> records_;
+    std::vector<std::array<uint8_t, ImageRecordSize>> records_;
 };
 
 // A UDP socket of the sender's own, bound to one loopback address.

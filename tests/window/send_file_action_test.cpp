@@ -101,7 +101,7 @@ TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault)
         const auto records = RecordsOf(c.bytes, received.size());
         for (std::size_t n = 0; n < received.size(); ++n) {
             auto stamped = records[n];
-            std::memcpy(stamped.data() + 2, StampedMacText, 17);
+            std::memcpy(stamped.data() + MacSlotOffset, StampedMacText, MacSlotSize);
             EXPECT_EQ(received[n].record, stamped) << "record " << n;
         }
         EXPECT_EQ(Utf8(form->Label8->Caption()), DeviceAddress);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "device_link/udp_ports.h"
 #include "support/form_fixture.h"
 #include "window/start_up.h"
 
@@ -146,7 +147,7 @@ TEST_F(FormTest, TabOrderFollowsTheLayout) {
 
 TEST(StartUp, PortTakenShowsOneErrorBoxAndNoWindow) {
     QUdpSocket holder;
-    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 31462, QUdpSocket::DontShareAddress));
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, ToolPort, QUdpSocket::DontShareAddress));
     std::vector<std::string> boxes;
     Application->SetErrorBox([&](const UnicodeString& m) { boxes.push_back(Utf8(m)); });
     EXPECT_EQ(StartUp(*Application), 0);

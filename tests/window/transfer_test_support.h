@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "device_link/little_endian.h"
 #include "platform/conversions.h"
 #include "platform/open_dialog.h"
+#include "transfer/firmware_image.h"
 #include "transfer/image_record.h"
 #include "platform/sleep.h"
 #include "support/fake_device.h"
@@ -31,16 +33,16 @@ using Bytes = std::vector<uint8_t>;
 constexpr char DeviceAddress[] = "127.0.0.1";
 
 // A record whose device data tells it apart from every other.
-inline std::array<uint8_t, 280> MakeRecord(uint8_t ac, uint16_t pn, uint16_t lpn)
+inline std::array<uint8_t, ImageRecordSize> MakeRecord(uint8_t ac, uint16_t pn, uint16_t lpn)
 {
-    std::array<uint8_t, 280> record{};
+    std::array<uint8_t, ImageRecordSize> record{};
     for (std::size_t i = 0; i < record.size(); ++i)
         record[i] = static_cast<uint8_t>(pn * 31 + i * 7);
     WriteRecordKey(record.data(), RecordKey{ac, 3, pn, lpn});
     return record;
 }
 
-inline void AppendRecordEntry(Bytes& image, const std::array<uint8_t, 280>& record)
+inline void AppendRecordEntry(Bytes& image, const std::array<uint8_t, ImageRecordSize>& record)
 {
     image.insert(image.end(), {0x50, 0x01, 0x18});
     image.insert(image.end(), record.begin(), record.end());
@@ -57,17 +59,18 @@ inline Bytes MakeImage(int count, const std::function<uint8_t(int)>& acOf = [](i
 }
 
 // The records of an image, as it holds them (before any MAC stamp).
-inline std::vector<std::array<uint8_t, 280>> RecordsOf(const Bytes& image, std::size_t count)
+inline std::vector<std::array<uint8_t, ImageRecordSize>> RecordsOf(const Bytes& image, std::size_t count)
 {
-    std::vector<std::array<uint8_t, 280>> records(count);
+    std::vector<std::array<uint8_t, ImageRecordSize>> records(count);
     for (std::size_t n = 0; n < count; ++n)
-        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(2 + n * 283 + 3), 280, records[n].begin());
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(2 + n * RecordEntrySize + RecordOffsetInEntry),
+                    ImageRecordSize, records[n].begin());
     return records;
 }
 
 inline uint16_t PnOf(const FakeDeviceRecord& received)
 {
-    return static_cast<uint16_t>(received.record[20] | (received.record[21] << 8));
+    return ReadLittleEndian16(received.record.data() + 20);
 }
 
 inline std::vector<int> PnsOf(const std::vector<FakeDeviceRecord>& received)

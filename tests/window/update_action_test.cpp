@@ -55,7 +55,7 @@ TEST_F(UpdateActionTest, FullUpdateSendsEveryRecordOnceInOrderStamped)
     for (std::size_t n = 0; n < received.size(); ++n) {
         SCOPED_TRACE("record " + std::to_string(n));
         auto stamped = expected[n];
-        std::memcpy(stamped.data() + 2, StampedMacText, 17);
+        std::memcpy(stamped.data() + MacSlotOffset, StampedMacText, MacSlotSize);
         EXPECT_EQ(received[n].record, stamped);
         EXPECT_EQ(received[n].mac, StampedOctets);
     }

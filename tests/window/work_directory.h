@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/arguments.h"
 #include "platform/conversions.h"
 
 class WorkDirectory {
