@@ -10,6 +10,7 @@
 
 #include "platform/arguments.h"
 #include "platform/conversions.h"
+#include "platform/fonts.h"
 #include "platform/form.h"
 
 TApplication* Application = nullptr;
@@ -47,6 +48,7 @@ TApplication::TApplication(int& argc, char** argv) {
     // The classic Windows look of the window framework the tool was made
     // for; it also paints the progress bars cheaply, once per record.
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(classic);
+    AddLayoutFonts();
     Application = this;
 }
 

@@ -37,6 +37,11 @@ void TLabel::SetCaption(const UnicodeString& caption) {
 }
 
 TEdit::TEdit(UnicodeString name, QLineEdit* edit) : TControl(std::move(name), edit), edit_(edit) {
+    // QLineEdit keeps 2 pixels inside its frame on either side of the text,
+    // and a pixel for the cursor: in the layout's 20-pixel octet fields two
+    // characters would scroll their start out of sight. One pixel a side goes
+    // back to the text.
+    edit_->setTextMargins(-1, 0, -1, 0);
     // Typing and pasting by the operator: the change handler as a window event.
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this](const QString&) {
         if (OnChange) Application->Guard([this] { OnChange(this); });
