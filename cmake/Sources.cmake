@@ -57,6 +57,7 @@ set(KQ_PLATFORM_SOURCES
   platform/application.cpp platform/application.h
   platform/component.h
   platform/controls.cpp platform/controls.h
+  platform/fonts.cpp platform/fonts.h
   platform/form.cpp platform/form.h
   platform/lists.cpp platform/lists.h
   platform/open_dialog.cpp platform/open_dialog.h

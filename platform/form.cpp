@@ -18,6 +18,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/exceptions.h"
+#include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/progress.h"
 
@@ -45,6 +46,7 @@ private:
 TForm::TForm(UnicodeString name, const std::function<void(QWidget*)>& setupLayout)
     : TComponent(std::move(name)), widget_(new QWidget), events_(std::make_unique<TFormEvents>(*this)) {
     setupLayout(widget_);
+    UseLayoutFontInPixels(widget_);
     widget_->setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     widget_->installEventFilter(events_.get());
 }
