@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,20 +6,16 @@
 
 #include "platform/conversions.h"
 #include "platform/files.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
 class FileExistsTestTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kq_file_exists_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     UnicodeString Name(const std::string& leaf) const { return Utf8ToWide((dir_ / leaf).string()); }
 
-    std::filesystem::path dir_;
+    TemporaryDirectory directory_{"kq_file_exists"};
+    const std::filesystem::path& dir_ = directory_.Path();
 };
 
 TEST_F(FileExistsTestTest, TrueForFilesAndLinksToFilesOnly) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
+#include "support/temporary_directory.h"
 #include "scoped_locale.h"
 #include "window/log_file.h"
 
@@ -60,16 +60,11 @@ TEST(LogFileBytesTest, LinesAreInTheLocalesEncoding) {
 
 class WriteFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kq_log_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     UnicodeString Name(const std::string& leaf) const { return NarrowToWideText((dir_ / leaf).string()); }
     static UnicodeString Reason(int error) { return NarrowToWideText(std::strerror(error)); }
 
-    std::filesystem::path dir_;
+    TemporaryDirectory directory_{"kq_log_file"};
+    const std::filesystem::path& dir_ = directory_.Path();
 };
 
 TEST_F(WriteFileTest, CreatesOrReplacesTheWholeFile) {

@@ -2,44 +2,33 @@
 // A fresh temporary directory made the process's current directory for one
 // test: the window deletes and writes "output.txt" there. The earlier current
 // directory comes back, and the directory goes, when the test ends.
-#include <stdlib.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/arguments.h"
 #include "platform/conversions.h"
+#include "support/temporary_directory.h"
 
 class WorkDirectory {
 public:
-    WorkDirectory() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kq_window_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-        path_ = pattern;
-        std::filesystem::current_path(path_);
-    }
+    WorkDirectory() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(directory_.Path()); }
     ~WorkDirectory() {
+        // The earlier current directory comes back before the directory goes.
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
-        // A test may have taken away the write permission.
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
     }
     WorkDirectory(const WorkDirectory&) = delete;
     WorkDirectory& operator=(const WorkDirectory&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path LogFile() const { return path_ / "output.txt"; }
+    const std::filesystem::path& Path() const { return directory_.Path(); }
+    std::filesystem::path LogFile() const { return Path() / "output.txt"; }
 
 private:
     std::filesystem::path previous_;
-    std::filesystem::path path_;
+    TemporaryDirectory directory_{"kq_window"};
 };
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
