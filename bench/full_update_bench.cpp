@@ -43,7 +43,9 @@ double MonotonicSeconds() {
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -123,7 +125,8 @@ bool RunOnce(const char* self, int replyDelayUs, Figures& figures, double& spawn
     close(out[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
     close(out[0]);
     int toolStatus = 0;
     waitpid(tool, &toolStatus, 0);
@@ -150,8 +153,9 @@ int RunBench(const char* self) {
         allFinished &= f.finished;
         const char* device = replyDelayUs == 0 ? "device answering at once" : "device answering after 1 ms";
         std::printf("[%s] verdict: %s\n", device, f.finished ? "update finished" : "FAILED");
-        std::printf("[%s] wall time / floor: %.3f s / %.3f s = %.4f (target <= 1.03; %d of %d records needed a sleep step)\n",
-                    device, f.wall, f.floor, f.floor > 0 ? f.wall / f.floor : 0.0, static_cast<int>(f.sleeps), kRecords);
+        std::printf(
+            "[%s] wall time / floor: %.3f s / %.3f s = %.4f (target <= 1.03; %d of %d records needed a sleep step)\n",
+            device, f.wall, f.floor, f.floor > 0 ? f.wall / f.floor : 0.0, static_cast<int>(f.sleeps), kRecords);
         std::printf("[%s] CPU time / wall time: %.3f s / %.3f s = %.2f %% (target < 2 %%)\n", device, f.cpu, f.wall,
                     100.0 * f.cpu / f.wall);
         std::printf("[%s] peak resident memory: %.1f MB (target < 60 MB)\n", device, f.rss / 1024.0);

@@ -8,20 +8,16 @@
 
 namespace {
 
-UnicodeString Decimal(unsigned value)
-{
+UnicodeString Decimal(unsigned value) {
     const std::string digits = std::to_string(value);
     return UnicodeString(digits.begin(), digits.end());
 }
 
 }  // namespace
 
-std::optional<AckFields> DecodeAckMessage(const uint8_t* message, std::size_t length)
-{
-    if (length == 0)
-        return std::nullopt;
-    if (Crc16Arc(message, length) != 0 || length != AckMessageLength ||
-        message[0] != RecordMessageType)
+std::optional<AckFields> DecodeAckMessage(const uint8_t* message, std::size_t length) {
+    if (length == 0) return std::nullopt;
+    if (Crc16Arc(message, length) != 0 || length != AckMessageLength || message[0] != RecordMessageType)
         return std::nullopt;
     AckFields fields;
     fields.ac = message[1];
@@ -31,8 +27,7 @@ std::optional<AckFields> DecodeAckMessage(const uint8_t* message, std::size_t le
     return fields;
 }
 
-std::array<uint8_t, AckMessageLength> BuildAckMessage(const AckFields& fields)
-{
+std::array<uint8_t, AckMessageLength> BuildAckMessage(const AckFields& fields) {
     std::array<uint8_t, AckMessageLength> message{};
     message[0] = static_cast<uint8_t>(RecordMessageType);
     message[1] = fields.ac;
@@ -43,8 +38,7 @@ std::array<uint8_t, AckMessageLength> BuildAckMessage(const AckFields& fields)
     return message;
 }
 
-UnicodeString AckMemoLine(const AckFields& fields)
-{
-    return u"ACK ac " + Decimal(fields.ac) + u" blv " + Decimal(fields.blv) + u" pn " +
-           Decimal(fields.pn) + u" lpn " + Decimal(fields.lpn);
+UnicodeString AckMemoLine(const AckFields& fields) {
+    return u"ACK ac " + Decimal(fields.ac) + u" blv " + Decimal(fields.blv) + u" pn " + Decimal(fields.pn) + u" lpn " +
+           Decimal(fields.lpn);
 }

@@ -18,10 +18,8 @@ inline constexpr std::string_view BridgeAnnouncementPrefix = "This is KQ Network
 
 // A media-converter announcement is its prefix and a MAC text, nothing more;
 // a bridge announcement has at least that much.
-inline constexpr std::size_t MediaConverterAnnouncementLength =
-    NewMacAnnouncementPrefix.size() + MacTextLength;  // 82
-inline constexpr std::size_t BridgeAnnouncementMinimumLength =
-    BridgeAnnouncementPrefix.size() + MacTextLength;  // 43
+inline constexpr std::size_t MediaConverterAnnouncementLength = NewMacAnnouncementPrefix.size() + MacTextLength;  // 82
+inline constexpr std::size_t BridgeAnnouncementMinimumLength = BridgeAnnouncementPrefix.size() + MacTextLength;   // 43
 
 inline constexpr char16_t DeviceEntrySeparator[] = u" / ";
 
@@ -41,8 +39,7 @@ struct DatagramClassification {
 };
 
 // While a transfer runs no datagram counts as an announcement.
-DatagramClassification ClassifyDatagram(const uint8_t* datagram, std::size_t length,
-                                        bool transferRunning);
+DatagramClassification ClassifyDatagram(const uint8_t* datagram, std::size_t length, bool transferRunning);
 
 // True when the 8-bit MAC text reads "2E:7A:19:00:00:00" once its letters a
 // to z are upper-cased.

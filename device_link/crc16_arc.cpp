@@ -1,7 +1,6 @@
 #include "device_link/crc16_arc.h"
 
-uint16_t Crc16Arc(const uint8_t* bytes, std::size_t count)
-{
+uint16_t Crc16Arc(const uint8_t* bytes, std::size_t count) {
     uint16_t crc = 0;
     for (std::size_t i = 0; i < count; ++i) {
         crc = static_cast<uint16_t>(crc ^ bytes[i]);

@@ -21,8 +21,7 @@ inline constexpr std::size_t AckFrameSize = 30;
 // The frame of one message: type (low 8 bits sent), data and its CRC,
 // enciphered for the device with these MAC octets. data may be null when
 // dataLength is 0.
-std::vector<uint8_t> BuildDeviceFrame(int messageType, const uint8_t* data,
-                                      std::size_t dataLength,
+std::vector<uint8_t> BuildDeviceFrame(int messageType, const uint8_t* data, std::size_t dataLength,
                                       const std::array<uint8_t, 6>& macOctets);
 
 // Checks a received datagram and deciphers its inner message in place. Gives

@@ -7,8 +7,8 @@
 
 // One message as one frame to the device's port. The three tests come before
 // anything is built; an error of the send passes to the caller.
-void TFormMacSet::SendFrame(const UnicodeString& deviceAddress, const UnicodeString& macText,
-                            int messageType, int dataLength, const uint8_t* data) {
+void TFormMacSet::SendFrame(const UnicodeString& deviceAddress, const UnicodeString& macText, int messageType,
+                            int dataLength, const uint8_t* data) {
     if (Application->Terminated()) return;
     if (deviceAddress.empty()) return;
     if (macText.size() != MacTextLength) return;

@@ -25,8 +25,7 @@ void TFormMacSet::IdUDPServer1UDPRead(const TIdBytes& AData, const UnicodeString
     std::copy(AData.begin(), AData.end(), working.begin());
     const std::size_t n = AData.size();
 
-    const DatagramClassification datagram =
-        ClassifyDatagram(working.data(), n, ProgressBar1->Visible());
+    const DatagramClassification datagram = ClassifyDatagram(working.data(), n, ProgressBar1->Visible());
 
     // What a NewApp and a bridge announcement have in common. The events
     // processed here may run a whole transfer before this goes on.
@@ -39,8 +38,7 @@ void TFormMacSet::IdUDPServer1UDPRead(const TIdBytes& AData, const UnicodeString
     };
 
     switch (datagram.kind) {
-        case DatagramKind::Ignored:
-            return;
+        case DatagramKind::Ignored: return;
 
         case DatagramKind::NewMacAnnouncement: {
             AnsiString mac = datagram.macText;
@@ -55,9 +53,7 @@ void TFormMacSet::IdUDPServer1UDPRead(const TIdBytes& AData, const UnicodeString
             return;
         }
 
-        case DatagramKind::NewAppAnnouncement:
-            takeAnnouncingDevice();
-            return;
+        case DatagramKind::NewAppAnnouncement: takeAnnouncingDevice(); return;
 
         case DatagramKind::BridgeAnnouncement: {
             const UnicodeString mac = UpperCaseText(NarrowToWideText(datagram.macText));

@@ -17,8 +17,6 @@ constexpr uint32_t FixedKeyWord3{KQ_FRAME_KEY3};
 
 }  // namespace
 
-FrameKey MakeFrameKey(std::span<const uint8_t, 4> keyWord0Bytes)
-{
-    return FrameKey{{ReadLittleEndian32(keyWord0Bytes.data()), FixedKeyWord1, FixedKeyWord2,
-                     FixedKeyWord3}};
+FrameKey MakeFrameKey(std::span<const uint8_t, 4> keyWord0Bytes) {
+    return FrameKey{{ReadLittleEndian32(keyWord0Bytes.data()), FixedKeyWord1, FixedKeyWord2, FixedKeyWord3}};
 }

@@ -2,7 +2,4 @@
 
 TLastAck LastAck = {0, 0, 0, 0};
 
-void ResetLastAck()
-{
-    LastAck = TLastAck{255, 255, 0, 0};
-}
+void ResetLastAck() { LastAck = TLastAck{255, 255, 0, 0}; }

@@ -16,16 +16,13 @@
 
 namespace {
 
-std::size_t RoundUpToBlock(std::size_t length)
-{
+std::size_t RoundUpToBlock(std::size_t length) {
     return (length + FrameCipherBlockSize - 1) / FrameCipherBlockSize * FrameCipherBlockSize;
 }
 
-void CheckDecodedAck(const uint8_t* message, std::size_t length)
-{
+void CheckDecodedAck(const uint8_t* message, std::size_t length) {
     const auto ack = DecodeAckMessage(message, length);
-    if (!ack)
-        return;
+    if (!ack) return;
     FUZZ_CHECK(length == AckMessageLength);
     FUZZ_CHECK(message[0] == RecordMessageType);
     const auto rebuilt = BuildAckMessage(*ack);
@@ -34,10 +31,8 @@ void CheckDecodedAck(const uint8_t* message, std::size_t length)
 }
 
 // An intact inner message framed anew for the same MAC gives itself back.
-void CheckReframing(const uint8_t* datagram, const uint8_t* inner, std::size_t innerLength)
-{
-    if (innerLength < 3 || Crc16Arc(inner, innerLength) != 0)
-        return;
+void CheckReframing(const uint8_t* datagram, const uint8_t* inner, std::size_t innerLength) {
+    if (innerLength < 3 || Crc16Arc(inner, innerLength) != 0) return;
     std::array<uint8_t, 6> mac{};
     std::copy(datagram + 6, datagram + 12, mac.begin());
     std::vector<uint8_t> frame = BuildDeviceFrame(inner[0], inner + 1, innerLength - 3, mac);
@@ -48,8 +43,7 @@ void CheckReframing(const uint8_t* datagram, const uint8_t* inner, std::size_t i
 
 // datagram: an exactly sized heap copy, so that any read past its end is
 // caught; original: the same bytes, left alone.
-void CheckFrame(uint8_t* datagram, const uint8_t* original, std::size_t length)
-{
+void CheckFrame(uint8_t* datagram, const uint8_t* original, std::size_t length) {
     const auto innerLength = CheckDeviceFrame(datagram, length);
     if (!innerLength) {
         FUZZ_CHECK(length == 0 || std::memcmp(datagram, original, length) == 0);
@@ -66,23 +60,19 @@ void CheckFrame(uint8_t* datagram, const uint8_t* original, std::size_t length)
 
     const uint8_t* inner = datagram + FrameHeaderSize;
     // The handler passes the length on as a signed 32-bit count and skips 0.
-    if (static_cast<int32_t>(b) > 0)
-        CheckDecodedAck(inner, b);
+    if (static_cast<int32_t>(b) > 0) CheckDecodedAck(inner, b);
     CheckReframing(datagram, inner, b);
 }
 
-std::unique_ptr<uint8_t[]> CopyOf(const uint8_t* data, std::size_t size)
-{
+std::unique_ptr<uint8_t[]> CopyOf(const uint8_t* data, std::size_t size) {
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size]);
-    if (size > 0)
-        std::memcpy(copy.get(), data, size);
+    if (size > 0) std::memcpy(copy.get(), data, size);
     return copy;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The datagram as it arrives.
     {
         auto datagram = CopyOf(data, size);

@@ -30,16 +30,13 @@ constexpr Mac OtherMac = {0x00, 0x11, 0x22, 0xFE, 0xDC, 0xBA};
 
 class SeedWriter {
 public:
-    explicit SeedWriter(std::filesystem::path directory) : directory_(std::move(directory))
-    {
+    explicit SeedWriter(std::filesystem::path directory) : directory_(std::move(directory)) {
         std::filesystem::create_directories(directory_);
     }
 
-    void Write(const std::string& name, const Bytes& bytes)
-    {
+    void Write(const std::string& name, const Bytes& bytes) {
         std::ofstream file(directory_ / name, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         FUZZ_CHECK(file.good());
         ++count_;
     }
@@ -53,23 +50,19 @@ private:
 
 Bytes TextBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-Bytes Concat(Bytes a, const Bytes& b)
-{
+Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::array<uint8_t, ImageRecordSize> MakeRecord(RecordKey key, uint8_t fill)
-{
+std::array<uint8_t, ImageRecordSize> MakeRecord(RecordKey key, uint8_t fill) {
     std::array<uint8_t, ImageRecordSize> record{};
-    for (std::size_t i = 0; i < record.size(); ++i)
-        record[i] = static_cast<uint8_t>(fill + i * 13);
+    for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(fill + i * 13);
     WriteRecordKey(record.data(), key);
     return record;
 }
 
-Bytes AckFrame(const AckFields& fields, const Mac& mac)
-{
+Bytes AckFrame(const AckFields& fields, const Mac& mac) {
     const auto message = BuildAckMessage(fields);
     // The message's type byte and CRC are the frame builder's own.
     Bytes frame = BuildDeviceFrame(message[0], message.data() + 1, AckMessageLength - 3, mac);
@@ -81,15 +74,13 @@ Bytes AckFrame(const AckFields& fields, const Mac& mac)
     return frame;
 }
 
-Bytes RecordFrame(const std::array<uint8_t, ImageRecordSize>& record, const Mac& mac)
-{
+Bytes RecordFrame(const std::array<uint8_t, ImageRecordSize>& record, const Mac& mac) {
     Bytes frame = BuildDeviceFrame(RecordMessageType, record.data(), record.size(), mac);
     FUZZ_CHECK(frame.size() == RecordFrameSize);
     return frame;
 }
 
-void WriteFrameSeeds(SeedWriter& seeds)
-{
+void WriteFrameSeeds(SeedWriter& seeds) {
     const AckFields acks[] = {
         {2, 3, 0, 422}, {1, 3, 17, 422}, {2, 3, 422, 422}, {255, 255, 0, 0}, {0, 0, 65535, 65535}};
     int n = 0;
@@ -118,8 +109,7 @@ Bytes NewMac(std::string_view mac) { return TextBytes(std::string(NewMacAnnounce
 Bytes NewApp(std::string_view mac) { return TextBytes(std::string(NewAppAnnouncementPrefix) + std::string(mac)); }
 Bytes Bridge(std::string_view tail) { return TextBytes(std::string(BridgeAnnouncementPrefix) + std::string(tail)); }
 
-void WriteAnnouncementSeeds(SeedWriter& seeds)
-{
+void WriteAnnouncementSeeds(SeedWriter& seeds) {
     seeds.Write("new-mac-blank", NewMac(BlankMacText));
     seeds.Write("new-mac-blank-lower", NewMac("2e:7a:19:00:00:00"));
     seeds.Write("new-mac-device", NewMac("2E:7A:19:0A:1B:2C"));
@@ -142,8 +132,7 @@ void WriteAnnouncementSeeds(SeedWriter& seeds)
     seeds.Write("record-frame", RecordFrame(MakeRecord({2, 3, 0, 1}, 5), DeviceMac));
 }
 
-Bytes RecordEntry(RecordKey key, uint8_t fill)
-{
+Bytes RecordEntry(RecordKey key, uint8_t fill) {
     Bytes entry = {0x50, 0x01, 0x18};
     const auto record = MakeRecord(key, fill);
     entry.insert(entry.end(), record.begin(), record.end());
@@ -151,24 +140,19 @@ Bytes RecordEntry(RecordKey key, uint8_t fill)
 }
 
 // Header, records (ac from the list, pn = number, lpn = count - 1), end entry.
-Bytes SmallImage(const std::vector<uint8_t>& acs, bool endEntry = true)
-{
+Bytes SmallImage(const std::vector<uint8_t>& acs, bool endEntry = true) {
     Bytes image = {0x56, 0x00};
     const auto last = static_cast<uint16_t>(acs.size() - 1);
     for (std::size_t i = 0; i < acs.size(); ++i)
-        image = Concat(image, RecordEntry({acs[i], 3, static_cast<uint16_t>(i), last},
-                                          static_cast<uint8_t>(i)));
-    if (endEntry)
-        image.push_back(0x45);
+        image = Concat(image, RecordEntry({acs[i], 3, static_cast<uint16_t>(i), last}, static_cast<uint8_t>(i)));
+    if (endEntry) image.push_back(0x45);
     return image;
 }
 
-void WriteImageSeeds(SeedWriter& seeds)
-{
+void WriteImageSeeds(SeedWriter& seeds) {
     using fuzz_input::MakeControl;
     const auto allAck = MakeControl(0xFFFFFFFFu, true, 16);
-    const auto seed = [&](const std::string& name, const std::array<uint8_t, 8>& control,
-                          const Bytes& image) {
+    const auto seed = [&](const std::string& name, const std::array<uint8_t, 8>& control, const Bytes& image) {
         seeds.Write(name, Concat(Bytes(control.begin(), control.end()), image));
     };
 
@@ -213,8 +197,7 @@ void WriteImageSeeds(SeedWriter& seeds)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <corpus directory>\n", argv[0]);
         return 2;
@@ -226,7 +209,7 @@ int main(int argc, char** argv)
     WriteFrameSeeds(frames);
     WriteAnnouncementSeeds(datagrams);
     WriteImageSeeds(images);
-    std::printf("seeds: frame_ack %d, datagram_kind %d, record_transfer %d\n", frames.Count(),
-                datagrams.Count(), images.Count());
+    std::printf("seeds: frame_ack %d, datagram_kind %d, record_transfer %d\n", frames.Count(), datagrams.Count(),
+                images.Count());
     return 0;
 }

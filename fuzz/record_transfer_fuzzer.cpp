@@ -26,8 +26,7 @@ constexpr uint32_t FirstEntryOffset = 2;
 const UnicodeString InitialAddress = u"198.51.100.4";
 const UnicodeString EditIPAddress = u"192.0.2.7";
 
-UnicodeString Decimal(int value)
-{
+UnicodeString Decimal(int value) {
     const std::string digits = std::to_string(value);
     return UnicodeString(digits.begin(), digits.end());
 }
@@ -35,12 +34,9 @@ UnicodeString Decimal(int value)
 class CheckingHooks final : public RecordTransferHooks {
 public:
     CheckingHooks(const uint8_t* image, uint32_t length, const fuzz_input::TransferControl& control)
-        : image_(image), length_(length), control_(control)
-    {
-    }
+        : image_(image), length_(length), control_(control) {}
 
-    bool Terminated() override
-    {
+    bool Terminated() override {
         Live();
         ++terminatedCalls_;
         if (control_.terminateAtCall != 0 && terminatedCalls_ >= control_.terminateAtCall) {
@@ -50,8 +46,7 @@ public:
         return terminated_;
     }
 
-    void SetProgress(int position) override
-    {
+    void SetProgress(int position) override {
         Live();
         FUZZ_CHECK(position >= 0 && position <= 99);
         FUZZ_CHECK(position >= lastProgress_);
@@ -60,41 +55,35 @@ public:
 
     void ProcessMessages() override { Live(); }
 
-    void ResetLastAck() override
-    {
+    void ResetLastAck() override {
         Live();
         FUZZ_CHECK(!awaitingWait_);
         ++resets_;
     }
 
-    bool AllowIPChange() override
-    {
+    bool AllowIPChange() override {
         Live();
         return control_.allowIPChange;
     }
 
-    UnicodeString EditIPText() override
-    {
+    UnicodeString EditIPText() override {
         Live();
         return EditIPAddress;
     }
 
-    void SetActiveDeviceAddress(const UnicodeString& address) override
-    {
+    void SetActiveDeviceAddress(const UnicodeString& address) override {
         Live();
         FUZZ_CHECK(control_.allowIPChange && address == EditIPAddress);
         addressTaken_ = true;
         ++addressSetsSinceSend_;
     }
 
-    void MemoLine(const UnicodeString& line) override
-    {
+    void MemoLine(const UnicodeString& line) override {
         Live();
         FUZZ_CHECK(line.rfind(u"BLF ac ", 0) == 0);
     }
 
-    void LogLine(const UnicodeString& line) override
-    {
+    void LogLine(const UnicodeString& line) override {
         Live();
         FUZZ_CHECK(retryLineDue_);
         retryLineDue_ = false;
@@ -103,9 +92,7 @@ public:
         FUZZ_CHECK(line == u"retry " + Decimal(retries_) + u" of " + Decimal(ResendBudget));
     }
 
-    void SendRecord(const UnicodeString& address, const UnicodeString& macText,
-                    const uint8_t* record) override
-    {
+    void SendRecord(const UnicodeString& address, const UnicodeString& macText, const uint8_t* record) override {
         Live();
         FUZZ_CHECK(!awaitingWait_ && !retryLineDue_);
         FUZZ_CHECK(macText == control_.macText);
@@ -132,8 +119,7 @@ public:
         const std::size_t stamped = std::min<std::size_t>(control_.macText.size(), MacSlotSize);
         FUZZ_CHECK(std::memcmp(record, source, MacSlotOffset) == 0);
         for (std::size_t i = 0; i < stamped; ++i)
-            FUZZ_CHECK(record[MacSlotOffset + i] ==
-                       static_cast<uint8_t>(control_.macText[i] & 0xFF));
+            FUZZ_CHECK(record[MacSlotOffset + i] == static_cast<uint8_t>(control_.macText[i] & 0xFF));
         const std::size_t rest = MacSlotOffset + stamped;
         FUZZ_CHECK(std::memcmp(record + rest, source + rest, ImageRecordSize - rest) == 0);
 
@@ -143,24 +129,21 @@ public:
         bootLoaderRead_ = false;
     }
 
-    int32_t BootLoaderWaitMs() override
-    {
+    int32_t BootLoaderWaitMs() override {
         Live();
         FUZZ_CHECK(awaitingWait_ && entry_ == 0 && !bootLoaderRead_);
         bootLoaderRead_ = true;
         return control_.bootLoaderWaitMs;
     }
 
-    bool WaitForAck(const uint8_t* record, int32_t timeoutMs) override
-    {
+    bool WaitForAck(const uint8_t* record, int32_t timeoutMs) override {
         Live();
         FUZZ_CHECK(awaitingWait_);
         awaitingWait_ = false;
         FUZZ_CHECK(record == sentRecord_);
         FUZZ_CHECK(std::memcmp(record, sentCopy_.data(), ImageRecordSize) == 0);
         FUZZ_CHECK(timeoutMs >= ShortestTimeoutMs);
-        if (entry_ == 0)
-            FUZZ_CHECK(bootLoaderRead_ && timeoutMs >= control_.bootLoaderWaitMs);
+        if (entry_ == 0) FUZZ_CHECK(bootLoaderRead_ && timeoutMs >= control_.bootLoaderWaitMs);
 
         const bool acknowledged = ((control_.ackBits >> (waits_++ % 32)) & 1u) != 0;
         if (!acknowledged) {
@@ -177,8 +160,7 @@ public:
 
     // After the walk: everything sent was waited for, and the verdict fits
     // where the walk stopped.
-    void CheckEnd(bool verdict) const
-    {
+    void CheckEnd(bool verdict) const {
         FUZZ_CHECK(!awaitingWait_ && !retryLineDue_);
         if (mustAckFailed_) {
             FUZZ_CHECK(!verdict);
@@ -193,8 +175,8 @@ public:
             FUZZ_CHECK(!verdict && sends_ == 0);
             return;
         }
-        const uint64_t next = entry_ < 0 ? (length_ >= 2 ? FirstEntryOffset : 0)
-                                         : FirstEntryOffset + (entry_ + 1) * RecordEntrySize;
+        const uint64_t next =
+            entry_ < 0 ? (length_ >= 2 ? FirstEntryOffset : 0) : FirstEntryOffset + (entry_ + 1) * RecordEntrySize;
         FUZZ_CHECK(!IsRecordEntry(next));
         const bool endOfData = next + 3 > length_;
         FUZZ_CHECK(verdict == (endOfData || image_[next] == EndEntryKind));
@@ -203,8 +185,7 @@ public:
 private:
     void Live() const { FUZZ_CHECK(!ended_); }
 
-    bool IsRecordEntry(uint64_t offset) const
-    {
+    bool IsRecordEntry(uint64_t offset) const {
         return length_ >= 2 && image_[0] == ImageHeaderByte && offset + RecordEntrySize <= length_ &&
                image_[offset] == RecordEntryKind && image_[offset + 1] == RecordLengthHigh &&
                image_[offset + 2] == RecordLengthLow;
@@ -236,23 +217,19 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
-{
-    if (size < fuzz_input::ControlSize)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < fuzz_input::ControlSize) return 0;
     const fuzz_input::TransferControl control = fuzz_input::ReadControl(data);
     const uint8_t* imageBytes = data + fuzz_input::ControlSize;
     const auto length = static_cast<uint32_t>(size - fuzz_input::ControlSize);
 
     // Exactly sized, so that any read past the image is caught.
     std::unique_ptr<uint8_t[]> image(new uint8_t[length]);
-    if (length > 0)
-        std::memcpy(image.get(), imageBytes, length);
+    if (length > 0) std::memcpy(image.get(), imageBytes, length);
 
     CheckingHooks hooks(image.get(), length, control);
     bool verdict = true;
-    RunRecordTransfer(image.get(), length, verdict, InitialAddress, control.macText, BaseTimeMs,
-                      hooks);
+    RunRecordTransfer(image.get(), length, verdict, InitialAddress, control.macText, BaseTimeMs, hooks);
     hooks.CheckEnd(verdict);
     FUZZ_CHECK(length == 0 || std::memcmp(image.get(), imageBytes, length) == 0);
     return 0;

@@ -32,8 +32,7 @@ struct TransferControl {
     UnicodeString macText;
 };
 
-inline TransferControl ReadControl(const uint8_t* control)
-{
+inline TransferControl ReadControl(const uint8_t* control) {
     TransferControl c;
     c.ackBits = ReadLittleEndian32(control);
     c.allowIPChange = (control[4] & 1u) != 0;
@@ -48,15 +47,11 @@ inline TransferControl ReadControl(const uint8_t* control)
 }
 
 // The control block of a seed. bootLoaderSeconds < 0: CheckBoxUpdate not ticked.
-inline std::array<uint8_t, ControlSize> MakeControl(uint32_t ackBits, bool allowIPChange,
-                                                    int bootLoaderSeconds,
-                                                    uint8_t terminateAtCall = 0,
-                                                    uint8_t macLength = MacTextLength,
-                                                    uint8_t macHigh = 0)
-{
+inline std::array<uint8_t, ControlSize> MakeControl(uint32_t ackBits, bool allowIPChange, int bootLoaderSeconds,
+                                                    uint8_t terminateAtCall = 0, uint8_t macLength = MacTextLength,
+                                                    uint8_t macHigh = 0) {
     uint8_t flags = allowIPChange ? 1 : 0;
-    if (bootLoaderSeconds >= 0)
-        flags = static_cast<uint8_t>(flags | 2u | std::min(bootLoaderSeconds, 60) << 2);
+    if (bootLoaderSeconds >= 0) flags = static_cast<uint8_t>(flags | 2u | std::min(bootLoaderSeconds, 60) << 2);
     std::array<uint8_t, ControlSize> control{0, 0, 0, 0, flags, terminateAtCall, macLength, macHigh};
     WriteLittleEndian32(control.data(), ackBits);
     return control;

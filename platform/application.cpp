@@ -64,9 +64,7 @@ void TApplication::Run(TForm& mainForm) {
     if (!terminated_) QApplication::exec();
 }
 
-void TApplication::ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void TApplication::Terminate() {
     if (endRequested_) return;

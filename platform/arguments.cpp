@@ -23,9 +23,7 @@ void SetArguments(int argc, const char* const* argv) {
     }
 }
 
-int ArgumentCount() {
-    return static_cast<int>(StoredArguments().size());
-}
+int ArgumentCount() { return static_cast<int>(StoredArguments().size()); }
 
 UnicodeString ArgumentText(int index) {
     const auto& arguments = StoredArguments();

@@ -189,8 +189,7 @@ UnicodeString IconvTextToWide(const AnsiString& text, const std::string& codeSet
     while (inLeft > 0) {
         char* outPointer = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result =
-            iconv(converter.Get(), &inPointer, &inLeft, &outPointer, &outLeft);
+        const std::size_t result = iconv(converter.Get(), &inPointer, &inLeft, &outPointer, &outLeft);
         const int error = errno;
         AppendUtf32LeUnits(out, buffer, static_cast<std::size_t>(outPointer - buffer));
         if (result != IconvFailed || error == E2BIG) continue;
@@ -294,8 +293,7 @@ UnicodeString CodeSetToWideText(const AnsiString& text, const std::string& codeS
 }
 
 UnicodeString IntegerToText(int64_t value) {
-    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value)
-                                   : static_cast<uint64_t>(value);
+    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     UnicodeString digits;
     do {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
@@ -342,24 +340,16 @@ void CharUpperBuffA(char* text, std::size_t length) {
     }
 }
 
-unsigned SystemCodePage() {
-    return CodePageOfCodeSet(SystemCodeSetName());
-}
+unsigned SystemCodePage() { return CodePageOfCodeSet(SystemCodeSetName()); }
 
-AnsiString WideToNarrowText(const UnicodeString& text) {
-    return WideToCodeSetText(text, SystemCodeSetName());
-}
+AnsiString WideToNarrowText(const UnicodeString& text) { return WideToCodeSetText(text, SystemCodeSetName()); }
 
-UnicodeString NarrowToWideText(const AnsiString& text) {
-    return CodeSetToWideText(text, SystemCodeSetName());
-}
+UnicodeString NarrowToWideText(const AnsiString& text) { return CodeSetToWideText(text, SystemCodeSetName()); }
 
 std::string WideToUtf8(const UnicodeString& text) {
     std::string out;
     out.reserve(text.size());
-    ForEachCodePoint(text, [&](char32_t c, bool valid) {
-        AppendUtf8(out, valid ? c : ReplacementCharacter);
-    });
+    ForEachCodePoint(text, [&](char32_t c, bool valid) { AppendUtf8(out, valid ? c : ReplacementCharacter); });
     return out;
 }
 

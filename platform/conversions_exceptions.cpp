@@ -2,5 +2,4 @@
 
 #include "platform/conversions.h"
 
-Exception::Exception(UnicodeString message)
-    : message_(std::move(message)), utf8_(WideToUtf8(message_)) {}
+Exception::Exception(UnicodeString message) : message_(std::move(message)), utf8_(WideToUtf8(message_)) {}

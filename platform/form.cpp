@@ -4,15 +4,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QIcon>
-#include <QObject>
 #include <QWidget>
 
 #include "platform/application.h"
@@ -66,6 +66,8 @@ QWidget* TForm::Child(const char* name) const {
 }
 
 namespace {
+// One line each: the table reads better than the format.
+// clang-format off
 template <class Control> struct WidgetOf;
 template <> struct WidgetOf<TLabel> { using Type = QLabel; };
 template <> struct WidgetOf<TImage> { using Type = QLabel; };
@@ -78,6 +80,7 @@ template <> struct WidgetOf<TComboBox> { using Type = QComboBox; };
 template <> struct WidgetOf<TMemo> { using Type = QPlainTextEdit; };
 template <> struct WidgetOf<TProgressBar> { using Type = QProgressBar; };
 template <> struct WidgetOf<TTrackBar> { using Type = QSlider; };
+// clang-format on
 }  // namespace
 
 template <class Control>

@@ -9,7 +9,9 @@
 #include "platform/show_watcher.h"
 
 TProgressBar::TProgressBar(UnicodeString name, QProgressBar* bar)
-    : TControl(std::move(name), bar), bar_(bar), showWatcher_(std::make_unique<TShowWatcher>(bar, [this] { Refresh(); })) {
+    : TControl(std::move(name), bar),
+      bar_(bar),
+      showWatcher_(std::make_unique<TShowWatcher>(bar, [this] { Refresh(); })) {
     bar_->setRange(min_, max_);
     bar_->setValue(position_);
     // A smooth bar fills continuously rather than in blocks.

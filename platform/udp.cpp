@@ -54,8 +54,8 @@ void TIdUDPClient::SendBuffer(const TIdBytes& block) {
             }
         }
         if (target.isNull()) {
-            const QString reason = info.error() != QHostInfo::NoError ? info.errorString()
-                                                                      : QStringLiteral("no IPv4 address");
+            const QString reason =
+                info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("no IPv4 address");
             throw ESocketError(u"Could not resolve host \"" + Host + u"\": " + U(reason));
         }
     }
@@ -82,12 +82,11 @@ void TIdUDPServer::SetActive(bool active) {
         // Without sharing, a second copy of the tool cannot take the port too.
         if (!socket->bind(QHostAddress(any), DefaultPort, QUdpSocket::DontShareAddress)) {
             const auto error = socket->error();
-            const bool noIPv6 = any == QHostAddress::AnyIPv6 &&
-                                (error == QAbstractSocket::UnsupportedSocketOperationError ||
-                                 error == QAbstractSocket::SocketAddressNotAvailableError);
+            const bool noIPv6 =
+                any == QHostAddress::AnyIPv6 && (error == QAbstractSocket::UnsupportedSocketOperationError ||
+                                                 error == QAbstractSocket::SocketAddressNotAvailableError);
             if (noIPv6) continue;  // the system offers no IPv6
-            throw ESocketError(u"Could not bind UDP port " + PortText(DefaultPort) + u": " +
-                               U(socket->errorString()));
+            throw ESocketError(u"Could not bind UDP port " + PortText(DefaultPort) + u": " + U(socket->errorString()));
         }
         QUdpSocket* raw = socket.get();
         QObject::connect(raw, &QUdpSocket::readyRead, raw, [this, raw] { ReadPending(*raw); });

@@ -4,8 +4,7 @@
 
 #include "platform/conversions.h"
 
-bool RunAckWait(const uint8_t* record, int32_t timeoutMs, AckWaitHooks& hooks)
-{
+bool RunAckWait(const uint8_t* record, int32_t timeoutMs, AckWaitHooks& hooks) {
     const RecordKey sent = ReadRecordKey(record);
     // A negative time would reach Sleep otherwise.
     const int32_t timeout = std::max(timeoutMs, 0);
@@ -19,8 +18,7 @@ bool RunAckWait(const uint8_t* record, int32_t timeoutMs, AckWaitHooks& hooks)
             hooks.SetBarPosition(remaining);
             const int32_t position = hooks.BarPosition();
             const int32_t maximum = hooks.BarMaximum();
-            if (maximum * AckBarDisplayThreshold > position && !hooks.BarVisible())
-                hooks.ShowBar();
+            if (maximum * AckBarDisplayThreshold > position && !hooks.BarVisible()) hooks.ShowBar();
         }
         hooks.ProcessMessages();
         if (hooks.LastAckKey() == sent) {
@@ -30,14 +28,12 @@ bool RunAckWait(const uint8_t* record, int32_t timeoutMs, AckWaitHooks& hooks)
         const int32_t step = std::min(remaining, AckSleepStepMs);
         hooks.Sleep(step);
         remaining -= step;
-        if (remaining <= 0 || hooks.Terminated())
-            break;
+        if (remaining <= 0 || hooks.Terminated()) break;
     }
 
     hooks.LogLine(u"timeout (" + IntegerToText(sent.ac) + u" " + IntegerToText(sent.blv) + u" " +
                   IntegerToText(sent.pn) + u" " + IntegerToText(sent.lpn) + u")");
-    if (!hooks.ConnectionEstablished())
-        hooks.LogLine(u"no connection possible in time");
+    if (!hooks.ConnectionEstablished()) hooks.LogLine(u"no connection possible in time");
     hooks.HideBar();
     return false;
 }

@@ -15,14 +15,14 @@ inline bool TransferRunning(const TFormMacSet& form) { return form.ProgressBar1-
 class ActionButtonsDisabled {
 public:
     explicit ActionButtonsDisabled(TFormMacSet& form)
-        : update_(*form.ButtonSendArmApplikation), sendFile_(*form.Button3),
-          updateWasEnabled_(update_.Enabled()), sendFileWasEnabled_(sendFile_.Enabled())
-    {
+        : update_(*form.ButtonSendArmApplikation),
+          sendFile_(*form.Button3),
+          updateWasEnabled_(update_.Enabled()),
+          sendFileWasEnabled_(sendFile_.Enabled()) {
         update_.SetEnabled(false);
         sendFile_.SetEnabled(false);
     }
-    ~ActionButtonsDisabled()
-    {
+    ~ActionButtonsDisabled() {
         update_.SetEnabled(updateWasEnabled_);
         sendFile_.SetEnabled(sendFileWasEnabled_);
     }
@@ -40,8 +40,7 @@ private:
 // action ends, an error included.
 class TransferProgressShown {
 public:
-    explicit TransferProgressShown(TProgressBar& bar) : bar_(bar)
-    {
+    explicit TransferProgressShown(TProgressBar& bar) : bar_(bar) {
         bar_.SetPosition(0);
         bar_.SetVisible(true);
     }

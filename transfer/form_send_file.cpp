@@ -9,10 +9,8 @@
 #include "transfer/send_file_size.h"
 #include "window/UnitMacSetUpdate.h"
 
-void TFormMacSet::Button3Click(TObject*)
-{
-    if (TransferRunning(*this))
-        return;
+void TFormMacSet::Button3Click(TObject*) {
+    if (TransferRunning(*this)) return;
     const ActionButtonsDisabled buttons(*this);
 
     ConnectionEstablished = false;
@@ -22,13 +20,11 @@ void TFormMacSet::Button3Click(TObject*)
     Label8->SetCaption(deviceAddress);
     bool verdict = true;
 
-    if (!OpenDialog1->Execute())
-        return;
+    if (!OpenDialog1->Execute()) return;
     // Others may go on reading and writing the file; it stays open for the
     // whole transfer.
     std::optional<TFileHandle> file = TFileHandle::OpenForReading(OpenDialog1->FileName);
-    if (!file)
-        return;
+    if (!file) return;
 
     const uint64_t fileSize = file->Size();
     // A file's size comes from the system as a signed 64-bit count, so it is
@@ -44,8 +40,7 @@ void TFormMacSet::Button3Click(TObject*)
         // Zero-filled, so the bytes behind a short read are known.
         std::vector<uint8_t> block(std::size_t{*size} + WorkingCopySpare);
         const uint32_t read = file->Read(block.data(), *size + WorkingCopySpare - 1);
-        if (read == *size)
-            ListBox2->Items().Add(u"ok");
+        if (read == *size) ListBox2->Items().Add(u"ok");
         TransferImage(block.data(), *size, verdict, deviceAddress, macText, BaseTimeMs);
     }
     ListBox2->Items().Add(u"App transfered");

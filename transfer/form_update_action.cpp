@@ -9,10 +9,8 @@
 #include "transfer/mac_text.h"
 #include "window/UnitMacSetUpdate.h"
 
-void TFormMacSet::ButtonSendArmApplikationClick(TObject*)
-{
-    if (TransferRunning(*this))
-        return;
+void TFormMacSet::ButtonSendArmApplikationClick(TObject*) {
+    if (TransferRunning(*this)) return;
     const ActionButtonsDisabled buttons(*this);
 
     ConnectionEstablished = false;
@@ -33,15 +31,13 @@ void TFormMacSet::ButtonSendArmApplikationClick(TObject*)
 }
 
 bool TFormMacSet::SendFirmwareResource(const UnicodeString& deviceAddress, const UnicodeString& macText,
-                                       uint16_t resourceId, int32_t baseTimeMs)
-{
+                                       uint16_t resourceId, int32_t baseTimeMs) {
     Label8->SetCaption(deviceAddress);
     const TransferProgressShown progress(*ProgressBar1);
     bool verdict = true;
 
     const std::optional<TResourceBytes> resource = FindRcData(resourceId);
-    if (!resource)
-        return false;
+    if (!resource) return false;
 
     // The transfer works on its own copy; the 100 bytes behind the image are
     // never part of what it is told to walk.

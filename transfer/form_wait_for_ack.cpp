@@ -32,8 +32,7 @@ private:
 
 }  // namespace
 
-bool TFormMacSet::WaitForAck(const uint8_t* sentRecord, int32_t timeoutMs)
-{
+bool TFormMacSet::WaitForAck(const uint8_t* sentRecord, int32_t timeoutMs) {
     WindowAckWaitHooks hooks(*this);
     return RunAckWait(sentRecord, timeoutMs, hooks);
 }

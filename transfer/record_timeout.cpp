@@ -1,7 +1,6 @@
 #include "transfer/record_timeout.h"
 
-RecordWaits DeriveRecordWaits(int32_t baseTimeMs)
-{
+RecordWaits DeriveRecordWaits(int32_t baseTimeMs) {
     RecordWaits waits{};
     waits.shortWaitMs = static_cast<int32_t>(baseTimeMs * 1.05);
     waits.longWaitMs = baseTimeMs * 10;
@@ -9,19 +8,14 @@ RecordWaits DeriveRecordWaits(int32_t baseTimeMs)
     return waits;
 }
 
-int32_t RecordTimeoutMs(const RecordWaits& waits, int32_t position, int32_t bootLoaderWaitMs)
-{
+int32_t RecordTimeoutMs(const RecordWaits& waits, int32_t position, int32_t bootLoaderWaitMs) {
     if (position == 0)
-        return static_cast<int32_t>(
-            waits.extraWaitMs + (waits.longWaitMs + waits.shortWaitMs + bootLoaderWaitMs));
-    if (position == 1)
-        return static_cast<int32_t>(waits.extraWaitMs + (waits.longWaitMs + waits.shortWaitMs));
-    if (position <= 4)
-        return static_cast<int32_t>(waits.extraWaitMs + waits.shortWaitMs);
+        return static_cast<int32_t>(waits.extraWaitMs + (waits.longWaitMs + waits.shortWaitMs + bootLoaderWaitMs));
+    if (position == 1) return static_cast<int32_t>(waits.extraWaitMs + (waits.longWaitMs + waits.shortWaitMs));
+    if (position <= 4) return static_cast<int32_t>(waits.extraWaitMs + waits.shortWaitMs);
     return waits.shortWaitMs;
 }
 
-bool ResendPossible(int32_t position, int32_t retryCount)
-{
+bool ResendPossible(int32_t position, int32_t retryCount) {
     return position < ResendPositionLimit && retryCount < ResendBudget;
 }

@@ -14,24 +14,19 @@ constexpr int32_t IPChangePositionLimit = 3;
 // A record with this ac must be acknowledged.
 constexpr uint8_t MustAcknowledgeAc = 2;
 
-UnicodeString RecordMemoLine(const RecordKey& key)
-{
-    return u"BLF ac " + IntegerToText(key.ac) + u" blv " + IntegerToText(key.blv) + u" pn " +
-           IntegerToText(key.pn) + u" lpn " + IntegerToText(key.lpn);
+UnicodeString RecordMemoLine(const RecordKey& key) {
+    return u"BLF ac " + IntegerToText(key.ac) + u" blv " + IntegerToText(key.blv) + u" pn " + IntegerToText(key.pn) +
+           u" lpn " + IntegerToText(key.lpn);
 }
 
 }  // namespace
 
-void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict,
-                       UnicodeString deviceAddress, const UnicodeString& macText,
-                       int32_t baseTimeMs, RecordTransferHooks& hooks)
-{
+void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict, UnicodeString deviceAddress,
+                       const UnicodeString& macText, int32_t baseTimeMs, RecordTransferHooks& hooks) {
     const ImageStart start = ExamineImageStart(image, length);
-    if (!start.wellFormed)
-        verdict = false;
+    if (!start.wellFormed) verdict = false;
     uint32_t offset = start.offset;
-    if (!EntryWithinImage(length, offset) || !verdict)
-        return;
+    if (!EntryWithinImage(length, offset) || !verdict) return;
 
     const RecordWaits waits = DeriveRecordWaits(baseTimeMs);
     int32_t position = 0;
@@ -39,20 +34,15 @@ void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict,
     uint8_t record[ImageRecordSize];
 
     for (;;) {
-        if (hooks.Terminated())
-            return;
+        if (hooks.Terminated()) return;
         hooks.SetProgress(static_cast<int>(static_cast<uint64_t>(offset) * 100 / length));
         hooks.ProcessMessages();
 
         switch (ExamineEntry(image, length, offset)) {
-        case EntryVerdict::Record:
-            break;
-        case EntryVerdict::EndEntry:
-        case EntryVerdict::EndOfData:
-            return;
-        case EntryVerdict::Malformed:
-            verdict = false;
-            return;
+            case EntryVerdict::Record: break;
+            case EntryVerdict::EndEntry:
+            case EntryVerdict::EndOfData: return;
+            case EntryVerdict::Malformed: verdict = false; return;
         }
 
         std::memcpy(record, image + offset + RecordOffsetInEntry, ImageRecordSize);
@@ -73,8 +63,7 @@ void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict,
             // still allows before it fails the transfer.
             if (ResendPossible(position, retryCount)) {
                 ++retryCount;
-                hooks.LogLine(u"retry " + IntegerToText(retryCount) + u" of " +
-                              IntegerToText(ResendBudget));
+                hooks.LogLine(u"retry " + IntegerToText(retryCount) + u" of " + IntegerToText(ResendBudget));
                 continue;
             }
             if (key.ac == MustAcknowledgeAc) {
@@ -84,8 +73,7 @@ void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict,
         }
 
         offset += RecordEntrySize;
-        if (!EntryWithinImage(length, offset))
-            return;
+        if (!EntryWithinImage(length, offset)) return;
         ++position;
     }
 }

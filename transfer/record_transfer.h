@@ -30,8 +30,7 @@ struct RecordTransferHooks {
     // Appends a line to ListBox2.
     virtual void LogLine(const UnicodeString& line) = 0;
     // Sends the 280-byte working record as a record message.
-    virtual void SendRecord(const UnicodeString& address, const UnicodeString& macText,
-                            const uint8_t* record) = 0;
+    virtual void SendRecord(const UnicodeString& address, const UnicodeString& macText, const uint8_t* record) = 0;
     // Waits for the acknowledgement of the record; true when it came.
     virtual bool WaitForAck(const uint8_t* record, int32_t timeoutMs) = 0;
 
@@ -42,6 +41,5 @@ struct RecordTransferHooks {
 // ever cleared: for a malformed image, or for a record whose ac is 2 that
 // stays unacknowledged once no resend is possible. Exceptions of the hooks
 // pass through.
-void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict,
-                       UnicodeString deviceAddress, const UnicodeString& macText,
-                       int32_t baseTimeMs, RecordTransferHooks& hooks);
+void RunRecordTransfer(const uint8_t* image, uint32_t length, bool& verdict, UnicodeString deviceAddress,
+                       const UnicodeString& macText, int32_t baseTimeMs, RecordTransferHooks& hooks);

@@ -2,9 +2,7 @@
 
 #include <limits>
 
-std::optional<uint32_t> SendableFileSize(uint64_t fileSize)
-{
-    if (fileSize > std::numeric_limits<uint32_t>::max() - WorkingCopySpare)
-        return std::nullopt;
+std::optional<uint32_t> SendableFileSize(uint64_t fileSize) {
+    if (fileSize > std::numeric_limits<uint32_t>::max() - WorkingCopySpare) return std::nullopt;
     return static_cast<uint32_t>(fileSize);
 }

@@ -75,14 +75,14 @@ public:
     void ComboBox1Change(TObject* Sender);
 
     // Routines the handlers call.
-    void SendFrame(const UnicodeString& deviceAddress, const UnicodeString& macText, int messageType,
-                   int dataLength, const uint8_t* data);
+    void SendFrame(const UnicodeString& deviceAddress, const UnicodeString& macText, int messageType, int dataLength,
+                   const uint8_t* data);
     void ProcessAck(const uint8_t* message, int32_t length, const UnicodeString& senderAddress);
     void TransferImage(const uint8_t* image, uint32_t length, bool& verdict, UnicodeString deviceAddress,
                        UnicodeString macText, int32_t baseTimeMs);
     bool WaitForAck(const uint8_t* sentRecord, int32_t timeoutMs);
-    bool SendFirmwareResource(const UnicodeString& deviceAddress, const UnicodeString& macText,
-                              uint16_t resourceId, int32_t baseTimeMs);
+    bool SendFirmwareResource(const UnicodeString& deviceAddress, const UnicodeString& macText, uint16_t resourceId,
+                              int32_t baseTimeMs);
     void SplitPastedMac(UnicodeString text);
 
 private:

@@ -14,9 +14,7 @@ Text CutAny(const Text& text, std::size_t start, std::size_t count) {
 
 }  // namespace
 
-AnsiString CutText(const AnsiString& text, std::size_t start, std::size_t count) {
-    return CutAny(text, start, count);
-}
+AnsiString CutText(const AnsiString& text, std::size_t start, std::size_t count) { return CutAny(text, start, count); }
 
 UnicodeString CutText(const UnicodeString& text, std::size_t start, std::size_t count) {
     return CutAny(text, start, count);

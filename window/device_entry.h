@@ -15,7 +15,7 @@ AnsiString CutText(const AnsiString& text, std::size_t start, std::size_t count)
 UnicodeString CutText(const UnicodeString& text, std::size_t start, std::size_t count);
 
 struct DeviceEntryFields {
-    UnicodeString ipAddress;                  // for EditIP
+    UnicodeString ipAddress;                 // for EditIP
     std::array<UnicodeString, 3> macOctets;  // for Edit2, Edit3, Edit4
 };
 

@@ -3,6 +3,4 @@
 
 // Every close writes the log. A file that cannot be written raises the file
 // error, which abandons the close: the window and its log stay.
-void TFormMacSet::FormClose(TObject*, TCloseAction&) {
-    WriteLogFile(ListBox2->Items().Lines(), LogFileName);
-}
+void TFormMacSet::FormClose(TObject*, TCloseAction&) { WriteLogFile(ListBox2->Items().Lines(), LogFileName); }

@@ -21,8 +21,7 @@ UnicodeString FullPathText(const std::filesystem::path& path) {
     return NarrowToWideText(error ? path.string() : full.string());
 }
 
-[[noreturn]] void RaiseFileError(const char16_t* verb, const std::filesystem::path& path,
-                                 int error) {
+[[noreturn]] void RaiseFileError(const char16_t* verb, const std::filesystem::path& path, int error) {
     throw EFileError(UnicodeString(verb) + u" file \"" + FullPathText(path) + u"\". " +
                      NarrowToWideText(std::strerror(error)));
 }

@@ -15,9 +15,7 @@ bool ColonsAt(const UnicodeString& text, std::initializer_list<std::size_t> posi
 
 // Two characters from position start (counted from 1); the caller has
 // checked the length.
-UnicodeString OctetAt(const UnicodeString& text, std::size_t start) {
-    return text.substr(start - 1, 2);
-}
+UnicodeString OctetAt(const UnicodeString& text, std::size_t start) { return text.substr(start - 1, 2); }
 
 }  // namespace
 
@@ -36,7 +34,6 @@ std::optional<std::array<UnicodeString, 3>> PastedMacOctets(const UnicodeString&
     return std::nullopt;
 }
 
-bool MacHintHidden(const UnicodeString& edit2, const UnicodeString& edit3,
-                   const UnicodeString& edit4) {
+bool MacHintHidden(const UnicodeString& edit2, const UnicodeString& edit3, const UnicodeString& edit4) {
     return edit2.size() == 2 && edit3.size() == 2 && edit4.size() == 2;
 }

@@ -13,5 +13,4 @@
 std::optional<std::array<UnicodeString, 3>> PastedMacOctets(const UnicodeString& upperCasedText);
 
 // True when each of the three octet edits holds exactly 2 characters.
-bool MacHintHidden(const UnicodeString& edit2, const UnicodeString& edit3,
-                   const UnicodeString& edit4);
+bool MacHintHidden(const UnicodeString& edit2, const UnicodeString& edit3, const UnicodeString& edit4);

@@ -19,8 +19,7 @@ SwitchEffect RecognizeSwitch(const UnicodeString& argument) {
     if (IsSwitch(narrow, 8, "/m")) {
         // The octets come from the argument itself, whose length may differ
         // from the 8-bit copy's when it holds non-ASCII characters.
-        return SetMacOctets{{CutText(argument, 3, 2), CutText(argument, 5, 2),
-                             CutText(argument, 7, 2)}};
+        return SetMacOctets{{CutText(argument, 3, 2), CutText(argument, 5, 2), CutText(argument, 7, 2)}};
     }
     if (IsSwitch(narrow, 2, "/u")) return TickUpdateCheckBox{};
     if (IsSwitch(narrow, 4, "/t")) {

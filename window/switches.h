@@ -39,8 +39,7 @@ struct SetIpAddress {
     bool operator==(const SetIpAddress&) const = default;
 };
 
-using SwitchEffect = std::variant<NoSwitchEffect, SetMacOctets, TickUpdateCheckBox,
-                                  SetTimeoutSeconds, ShowSendFileButton, AppendVersionLine,
-                                  SetIpAddress>;
+using SwitchEffect = std::variant<NoSwitchEffect, SetMacOctets, TickUpdateCheckBox, SetTimeoutSeconds,
+                                  ShowSendFileButton, AppendVersionLine, SetIpAddress>;
 
 SwitchEffect RecognizeSwitch(const UnicodeString& argument);

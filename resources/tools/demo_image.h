@@ -20,13 +20,9 @@ constexpr uint8_t BootLoaderVersion = 3;
 constexpr char MacSlotText[] = "2E:7A:19:00:00:00";
 
 // ac of a record: the first and the last record must be acknowledged (2).
-constexpr uint8_t RecordAc(std::size_t number)
-{
-    return (number == 0 || number == RecordCount - 1) ? 2 : 1;
-}
+constexpr uint8_t RecordAc(std::size_t number) { return (number == 0 || number == RecordCount - 1) ? 2 : 1; }
 
-inline std::vector<uint8_t> MakeDemoFirmwareImage()
-{
+inline std::vector<uint8_t> MakeDemoFirmwareImage() {
     std::vector<uint8_t> image;
     image.reserve(ImageSize);
     image.push_back(0x56);  // "V"
@@ -52,14 +48,12 @@ inline std::vector<uint8_t> MakeDemoFirmwareImage()
         std::copy_n(MacSlotText, MacSlotSize, record + MacSlotOffset);
         WriteLittleEndian16(record + 20, static_cast<uint16_t>(number));
         WriteLittleEndian16(record + 22, lastNumber);
-        for (std::size_t i = 24; i < ImageRecordSize; ++i)
-            record[i] = nextNoise();
+        for (std::size_t i = 24; i < ImageRecordSize; ++i) record[i] = nextNoise();
         image.insert(image.end(), record, record + ImageRecordSize);
     }
 
     image.push_back(0x45);  // "E"
-    for (std::size_t i = 0; i < TrailingBytes; ++i)
-        image.push_back(0xFF);
+    for (std::size_t i = 0; i < TrailingBytes; ++i) image.push_back(0xFF);
     return image;
 }
 

@@ -9,8 +9,8 @@
 #include <condition_variable>
 
 #include "device_link/crc16_arc.h"
-#include "transfer/image_record.h"
 #include "device_link/device_frame.h"
+#include "transfer/image_record.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t RecordInnerLength = ImageRecordSize + 3;
 constexpr int PollMs = 10;
 constexpr std::size_t MaxPendingAnswers = 1024;
-
 
 }  // namespace
 
@@ -68,8 +67,8 @@ protected:
                     continue;
                 }
                 socket.writeDatagram(reinterpret_cast<const char*>(it->frame.data()),
-                                     static_cast<qint64>(it->frame.size()),
-                                     QHostAddress(QHostAddress::LocalHost), ToolPort);
+                                     static_cast<qint64>(it->frame.size()), QHostAddress(QHostAddress::LocalHost),
+                                     ToolPort);
                 device_.CountAnswer();
                 it = pending.erase(it);
             }

@@ -20,7 +20,7 @@ class QHostAddress;
 // One record frame as the device understood it.
 struct FakeDeviceRecord {
     std::array<uint8_t, ImageRecordSize> record{};  // the bytes after the type byte
-    std::array<uint8_t, 6> mac{};       // frame bytes 6 to 11
+    std::array<uint8_t, 6> mac{};                   // frame bytes 6 to 11
 };
 
 // The acknowledgement frame a device sends for these fields.
@@ -29,8 +29,7 @@ std::vector<uint8_t> AckFrame(const AckFields& fields, const std::array<uint8_t,
 // Sends one datagram to the tool's port at `to` (127.0.0.1 or ::1) from a
 // fresh socket bound to `from` (any address when null). False when it could
 // not be sent.
-bool SendToTool(const std::vector<uint8_t>& datagram, const QHostAddress& to,
-                const QHostAddress* from = nullptr);
+bool SendToTool(const std::vector<uint8_t>& datagram, const QHostAddress& to, const QHostAddress* from = nullptr);
 
 class FakeDevice {
 public:
@@ -38,10 +37,10 @@ public:
     using RecordChoice = std::function<bool(std::size_t index, const AckFields& key)>;
 
     struct Settings {
-        int replyDelayMs = 0;           // each answer leaves this long after its record came
-        RecordChoice leaveOut;          // no answer of its own
-        RecordChoice wrongAnswer;       // answers with lpn + 1
-        RecordChoice answerTwice;       // its answer goes out twice
+        int replyDelayMs = 0;               // each answer leaves this long after its record came
+        RecordChoice leaveOut;              // no answer of its own
+        RecordChoice wrongAnswer;           // answers with lpn + 1
+        RecordChoice answerTwice;           // its answer goes out twice
         RecordChoice lateAnswerOfPrevious;  // the previous record's answer goes out first
     };
 

@@ -15,21 +15,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes WithCrc(Bytes bytes)
-{
+Bytes WithCrc(Bytes bytes) {
     const uint16_t crc = Crc16Arc(bytes.data(), bytes.size());
     bytes.resize(bytes.size() + 2);
     WriteLittleEndian16(bytes.data() + bytes.size() - 2, crc);
     return bytes;
 }
 
-bool SameFields(const AckFields& a, const AckFields& b)
-{
+bool SameFields(const AckFields& a, const AckFields& b) {
     return a.ac == b.ac && a.blv == b.blv && a.pn == b.pn && a.lpn == b.lpn;
 }
 
-TEST(DecodeAckMessageTest, Cases)
-{
+TEST(DecodeAckMessageTest, Cases) {
     struct Case {
         const char* name;
         Bytes message;
@@ -61,8 +58,7 @@ TEST(DecodeAckMessageTest, Cases)
     }
 }
 
-TEST(DecodeAckMessageTest, BuiltMessageDecodesThroughAFrame)
-{
+TEST(DecodeAckMessageTest, BuiltMessageDecodesThroughAFrame) {
     const AckFields sent[] = {{0, 0, 0, 0}, {2, 7, 1, 300}, {1, 255, 65535, 0}};
     const std::array<uint8_t, 6> mac = {0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C};
     for (const AckFields& fields : sent) {
@@ -80,15 +76,13 @@ TEST(DecodeAckMessageTest, BuiltMessageDecodesThroughAFrame)
     }
 }
 
-TEST(AckMemoLineTest, UnsignedDecimalFields)
-{
+TEST(AckMemoLineTest, UnsignedDecimalFields) {
     EXPECT_EQ(AckMemoLine({1, 2, 3, 4}), u"ACK ac 1 blv 2 pn 3 lpn 4");
     EXPECT_EQ(AckMemoLine({255, 128, 65535, 32768}), u"ACK ac 255 blv 128 pn 65535 lpn 32768");
     EXPECT_EQ(AckMemoLine({0, 0, 0, 0}), u"ACK ac 0 blv 0 pn 0 lpn 0");
 }
 
-TEST(LastAckTest, ResetMarksNoAcknowledgement)
-{
+TEST(LastAckTest, ResetMarksNoAcknowledgement) {
     const TLastAck saved = LastAck;
     LastAck = TLastAck{2, 3, 4, 5};
     ResetLastAck();

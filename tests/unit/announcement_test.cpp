@@ -13,8 +13,7 @@ const std::string NewMac = "This is KQ Tessaline Media Converter searching for n
 const std::string NewApp = "This is KQ Tessaline Media Converter searching for new App. MAC: ";
 const std::string Bridge = "This is KQ Network Bridge.";
 
-std::string WithZeroAt(std::string text, std::size_t at)
-{
+std::string WithZeroAt(std::string text, std::size_t at) {
     text[at] = '\0';
     return text;
 }
@@ -27,8 +26,7 @@ struct ClassifyCase {
     std::string macText;
 };
 
-std::vector<ClassifyCase> ClassifyCases()
-{
+std::vector<ClassifyCase> ClassifyCases() {
     const std::string blank = "2E:7A:19:00:00:00";
     const std::string other = "2E:7A:19:0A:1B:2C";
     const std::string bridgeMac = "2e:7a:19:0a:1b:2c";
@@ -37,8 +35,7 @@ std::vector<ClassifyCase> ClassifyCases()
         {"empty", "", false, K::Ignored, ""},
         {"empty during a transfer", "", true, K::Ignored, ""},
         {"new MAC, blank", NewMac + blank, false, K::NewMacAnnouncement, blank},
-        {"new MAC, lower case", NewMac + "2e:7a:19:00:00:00", false, K::NewMacAnnouncement,
-         "2e:7a:19:00:00:00"},
+        {"new MAC, lower case", NewMac + "2e:7a:19:00:00:00", false, K::NewMacAnnouncement, "2e:7a:19:00:00:00"},
         {"new MAC, other", NewMac + other, false, K::NewMacAnnouncement, other},
         {"new App, any 17 characters", NewApp + "zzzzzzzzzzzzzzzzz", false, K::NewAppAnnouncement, ""},
         {"new MAC with line end, 83 bytes", NewMac + blank + "\n", false, K::Frame, ""},
@@ -56,10 +53,9 @@ std::vector<ClassifyCase> ClassifyCases()
         {"new App during a transfer", NewApp + other, true, K::Frame, ""},
         {"bridge, exactly 43", Bridge + bridgeMac, false, K::BridgeAnnouncement, bridgeMac},
         {"bridge, longer", Bridge + other + " firmware 1.2", false, K::BridgeAnnouncement, other},
-        {"bridge, zeros after byte 43", Bridge + other + std::string(5, '\0'), false,
-         K::BridgeAnnouncement, other},
-        {"bridge, 82 bytes like a converter", Bridge + other + std::string(39, 'x'), false,
-         K::BridgeAnnouncement, other},
+        {"bridge, zeros after byte 43", Bridge + other + std::string(5, '\0'), false, K::BridgeAnnouncement, other},
+        {"bridge, 82 bytes like a converter", Bridge + other + std::string(39, 'x'), false, K::BridgeAnnouncement,
+         other},
         {"bridge, 42 bytes", Bridge + other.substr(0, 16), false, K::Frame, ""},
         {"bridge, zero at byte 43", WithZeroAt(Bridge + other + "tail", 42), false, K::Frame, ""},
         {"bridge, zero in the MAC", WithZeroAt(Bridge + other, 30), false, K::Frame, ""},
@@ -71,61 +67,46 @@ std::vector<ClassifyCase> ClassifyCases()
     };
 }
 
-TEST(ClassifyDatagramTest, Cases)
-{
+TEST(ClassifyDatagramTest, Cases) {
     for (const ClassifyCase& c : ClassifyCases()) {
         SCOPED_TRACE(c.name);
         // Exactly sized copy, so that a sanitiser sees any read past the end.
         std::vector<uint8_t> bytes(c.datagram.begin(), c.datagram.end());
-        const DatagramClassification result =
-            ClassifyDatagram(bytes.data(), bytes.size(), c.transferRunning);
+        const DatagramClassification result = ClassifyDatagram(bytes.data(), bytes.size(), c.transferRunning);
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_EQ(result.macText, c.macText);
     }
 }
 
-TEST(AnnouncementTextTest, BlankMac)
-{
+TEST(AnnouncementTextTest, BlankMac) {
     struct Case {
         const char* mac;
         bool blank;
     };
     const Case cases[] = {
-        {"2E:7A:19:00:00:00", true},
-        {"2e:7a:19:00:00:00", true},
-        {"2E:7a:19:00:00:00", true},
-        {"2E:7A:19:00:00:01", false},
-        {"2E:7A:19:00:00:0", false},
-        {"2E:7A:19:00:00:000", false},
-        {"2E-7A-19:00:00:00", false},
-        {"", false},
+        {"2E:7A:19:00:00:00", true},  {"2e:7a:19:00:00:00", true},
+        {"2E:7a:19:00:00:00", true},  {"2E:7A:19:00:00:01", false},
+        {"2E:7A:19:00:00:0", false},  {"2E:7A:19:00:00:000", false},
+        {"2E-7A-19:00:00:00", false}, {"", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsBlankMac(c.mac), c.blank) << c.mac;
+    for (const Case& c : cases) EXPECT_EQ(IsBlankMac(c.mac), c.blank) << c.mac;
 }
 
-TEST(AnnouncementTextTest, VendorPrefixIsTheFirstNineCharacters)
-{
+TEST(AnnouncementTextTest, VendorPrefixIsTheFirstNineCharacters) {
     struct Case {
         const char16_t* mac;
         bool vendor;
     };
     const Case cases[] = {
-        {u"2E:7A:19:0A:1B:2C", true},
-        {u"2E:7A:19:00:00:00", true},
-        {u"2E:7A:19:", true},
-        {u"2E:7A:18:0A:1B:2C", false},
-        {u"2E:7A:190A:1B:2C", false},
-        {u"2e:7a:19:0a:1b:2c", false},  // the caller upper-cases first
-        {u"2E:7A:19", false},
-        {u"", false},
+        {u"2E:7A:19:0A:1B:2C", true}, {u"2E:7A:19:00:00:00", true},
+        {u"2E:7A:19:", true},         {u"2E:7A:18:0A:1B:2C", false},
+        {u"2E:7A:190A:1B:2C", false}, {u"2e:7a:19:0a:1b:2c", false},  // the caller upper-cases first
+        {u"2E:7A:19", false},         {u"", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HasVendorMacPrefix(c.mac), c.vendor);
+    for (const Case& c : cases) EXPECT_EQ(HasVendorMacPrefix(c.mac), c.vendor);
 }
 
-TEST(AnnouncementTextTest, DeviceEntriesAndTheList)
-{
+TEST(AnnouncementTextTest, DeviceEntriesAndTheList) {
     const UnicodeString entry = MakeDeviceEntry(u"2E:7A:19:0A:1B:2C", u"192.168.1.20");
     EXPECT_EQ(entry, u"2E:7A:19:0A:1B:2C / 192.168.1.20");
 

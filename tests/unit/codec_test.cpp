@@ -21,36 +21,28 @@ using Bytes = std::vector<uint8_t>;
 
 const std::array<uint8_t, 6> SampleMac = {0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C};
 
-void AppendCrcLowFirst(Bytes& bytes)
-{
+void AppendCrcLowFirst(Bytes& bytes) {
     const uint16_t crc = Crc16Arc(bytes.data(), bytes.size());
     bytes.resize(bytes.size() + 2);
     WriteLittleEndian16(bytes.data() + bytes.size() - 2, crc);
 }
 
-FrameKey KeyOf(const Bytes& frame)
-{
-    return MakeFrameKey(std::span<const uint8_t, 4>(frame.data() + 8, 4));
-}
+FrameKey KeyOf(const Bytes& frame) { return MakeFrameKey(std::span<const uint8_t, 4>(frame.data() + 8, 4)); }
 
 // Deciphers every block of the enciphered area, independent of the checker.
-Bytes DecipheredArea(const Bytes& frame)
-{
+Bytes DecipheredArea(const Bytes& frame) {
     Bytes area(frame.begin() + 12, frame.end() - 2);
     const FrameKey key = KeyOf(frame);
-    for (std::size_t offset = 0; offset + 8 <= area.size(); offset += 8)
-        XteaDecipher(area.data() + offset, key);
+    for (std::size_t offset = 0; offset + 8 <= area.size(); offset += 8) XteaDecipher(area.data() + offset, key);
     return area;
 }
 
 // A datagram with the given header fields, a patterned body and a valid
 // frame CRC over it, so that only the field under test is wrong.
-Bytes RawDatagram(uint8_t lengthHigh, uint8_t lengthLow, uint8_t pad, std::size_t total,
-                  uint8_t magic0 = 'K', uint8_t magic1 = 'Q')
-{
+Bytes RawDatagram(uint8_t lengthHigh, uint8_t lengthLow, uint8_t pad, std::size_t total, uint8_t magic0 = 'K',
+                  uint8_t magic1 = 'Q') {
     Bytes d(total - 2);
-    for (std::size_t i = 0; i < d.size(); ++i)
-        d[i] = static_cast<uint8_t>(0x5A + 7 * i);
+    for (std::size_t i = 0; i < d.size(); ++i) d[i] = static_cast<uint8_t>(0x5A + 7 * i);
     d[0] = magic0;
     d[1] = magic1;
     d[2] = lengthHigh;
@@ -62,15 +54,13 @@ Bytes RawDatagram(uint8_t lengthHigh, uint8_t lengthLow, uint8_t pad, std::size_
 
 // ---------------------------------------------------------------- Crc16Arc
 
-TEST(Crc16ArcTest, PublishedCheckValueAndEmptyInput)
-{
+TEST(Crc16ArcTest, PublishedCheckValueAndEmptyInput) {
     const std::string digits = "123456789";
     EXPECT_EQ(Crc16Arc(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()), 0xBB3D);
     EXPECT_EQ(Crc16Arc(nullptr, 0), 0);
 }
 
-TEST(Crc16ArcTest, BlockFollowedByItsOwnCrcGivesZero)
-{
+TEST(Crc16ArcTest, BlockFollowedByItsOwnCrcGivesZero) {
     const Bytes blocks[] = {{0x00}, {0xFF}, {0x08, 0x01, 0x02}, Bytes(300, 0xA5), {'K', 'Q'}};
     for (Bytes block : blocks) {
         AppendCrcLowFirst(block);
@@ -101,8 +91,7 @@ const XteaVector PublishedVectors[] = {
     {{0x01234567, 0x12345678, 0x23456789, 0x3456789A}, 0x01020304, 0x05060708, 0x8C67155B, 0x2EF91EAD},
 };
 
-TEST(XteaTest, PublishedVectorsAt32Cycles)
-{
+TEST(XteaTest, PublishedVectorsAt32Cycles) {
     for (const XteaVector& v : PublishedVectors) {
         const FrameKey key{{v.key[0], v.key[1], v.key[2], v.key[3]}};
         uint32_t y = v.plainY, z = v.plainZ;
@@ -116,17 +105,14 @@ TEST(XteaTest, PublishedVectorsAt32Cycles)
 }
 
 // The frame cipher: 64 cycles on two little-endian words of the block.
-TEST(XteaTest, BlockCipherUses64CyclesOnLittleEndianWords)
-{
+TEST(XteaTest, BlockCipherUses64CyclesOnLittleEndianWords) {
     struct Case {
         FrameKey key;
         std::array<uint8_t, 8> plain;
         std::array<uint8_t, 8> cipher;
     };
     const Case cases[] = {
-        {{{0, 0, 0, 0}},
-         {0, 0, 0, 0, 0, 0, 0, 0},
-         {0x12, 0x4D, 0x92, 0xFC, 0x50, 0xED, 0xD0, 0x4A}},
+        {{{0, 0, 0, 0}}, {0, 0, 0, 0, 0, 0, 0, 0}, {0x12, 0x4D, 0x92, 0xFC, 0x50, 0xED, 0xD0, 0x4A}},
         {{{0x03020100, 0x07060504, 0x0B0A0908, 0x0F0E0D0C}},
          {1, 2, 3, 4, 5, 6, 7, 8},
          {0xBC, 0x12, 0x97, 0xE5, 0xF5, 0xF8, 0xB2, 0x1C}},
@@ -142,8 +128,7 @@ TEST(XteaTest, BlockCipherUses64CyclesOnLittleEndianWords)
 
 // ---------------------------------------------------------------- FrameKey
 
-TEST(FrameKeyTest, WordZeroIsLittleEndianAndFixedWordsComeFromTheBuild)
-{
+TEST(FrameKeyTest, WordZeroIsLittleEndianAndFixedWordsComeFromTheBuild) {
     const uint8_t bytes[4] = {0x19, 0x0A, 0x1B, 0x2C};
     const FrameKey key = MakeFrameKey(std::span<const uint8_t, 4>(bytes, 4));
     EXPECT_EQ(key.K[0], 0x2C1B0A19u);
@@ -161,20 +146,18 @@ struct FrameSizeCase {
     std::size_t frameLength;
 };
 
-TEST(BuildDeviceFrameTest, SizesHeaderPadAndContent)
-{
+TEST(BuildDeviceFrameTest, SizesHeaderPadAndContent) {
     const FrameSizeCase cases[] = {
         {ImageRecordSize, 0x01, 0x1B, 5, RecordFrameSize},  // a record: 302 bytes
-        {6, 0x00, 0x09, 7, AckFrameSize},                     // an acknowledgement: 30 bytes
-        {5, 0x00, 0x08, 0, 22},                               // L a multiple of 8
-        {0, 0x00, 0x03, 5, 22},                               // type and CRC only
+        {6, 0x00, 0x09, 7, AckFrameSize},                   // an acknowledgement: 30 bytes
+        {5, 0x00, 0x08, 0, 22},                             // L a multiple of 8
+        {0, 0x00, 0x03, 5, 22},                             // type and CRC only
         {13, 0x00, 0x10, 0, 30},
     };
     for (const FrameSizeCase& c : cases) {
         SCOPED_TRACE("data length " + std::to_string(c.dataLength));
         Bytes data(c.dataLength);
-        for (std::size_t i = 0; i < data.size(); ++i)
-            data[i] = static_cast<uint8_t>(i * 31 + 1);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + 1);
         const Bytes frame = BuildDeviceFrame(RecordMessageType, data.data(), data.size(), SampleMac);
 
         ASSERT_EQ(frame.size(), c.frameLength);
@@ -196,21 +179,18 @@ TEST(BuildDeviceFrameTest, SizesHeaderPadAndContent)
     }
 }
 
-TEST(BuildDeviceFrameTest, OnlyTheLowEightBitsOfTheTypeAreSent)
-{
+TEST(BuildDeviceFrameTest, OnlyTheLowEightBitsOfTheTypeAreSent) {
     const uint8_t data[2] = {1, 2};
     const Bytes frame = BuildDeviceFrame(0x308, data, 2, SampleMac);
     EXPECT_EQ(DecipheredArea(frame)[0], 0x08);
 }
 
 // The words of the development key, worked out by hand from the format.
-TEST(BuildDeviceFrameTest, KnownFrameWithTheDevelopmentKey)
-{
+TEST(BuildDeviceFrameTest, KnownFrameWithTheDevelopmentKey) {
     if (!(KQ_FRAME_KEY1 == 0x243F6A88 && KQ_FRAME_KEY2 == 0x85A308D3 && KQ_FRAME_KEY3 == 0x13198A2E))
         GTEST_SKIP() << "built with another frame key";
-    const Bytes expected = {0x4B, 0x51, 0x00, 0x09, 0x07, 0x00, 0x2E, 0x7A, 0x19, 0x0A,
-                            0x1B, 0x2C, 0x4A, 0xB6, 0x6B, 0x72, 0xAE, 0x50, 0x60, 0x89,
-                            0x33, 0x2F, 0xDF, 0x69, 0xD6, 0xDF, 0x03, 0x2B, 0x21, 0x47};
+    const Bytes expected = {0x4B, 0x51, 0x00, 0x09, 0x07, 0x00, 0x2E, 0x7A, 0x19, 0x0A, 0x1B, 0x2C, 0x4A, 0xB6, 0x6B,
+                            0x72, 0xAE, 0x50, 0x60, 0x89, 0x33, 0x2F, 0xDF, 0x69, 0xD6, 0xDF, 0x03, 0x2B, 0x21, 0x47};
     const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(BuildDeviceFrame(RecordMessageType, data, 6, SampleMac), expected);
 
@@ -222,16 +202,14 @@ TEST(BuildDeviceFrameTest, KnownFrameWithTheDevelopmentKey)
 
 // -------------------------------------------------------- CheckDeviceFrame
 
-TEST(CheckDeviceFrameTest, RoundTripGivesTheInnerMessageBack)
-{
+TEST(CheckDeviceFrameTest, RoundTripGivesTheInnerMessageBack) {
     const std::array<uint8_t, 6> macs[] = {SampleMac, {0, 0, 0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
     const std::size_t lengths[] = {0, 1, 4, 5, 6, 12, 13, 14, 100, ImageRecordSize};
     for (const auto& mac : macs) {
         for (std::size_t n : lengths) {
             SCOPED_TRACE("data length " + std::to_string(n));
             Bytes data(n);
-            for (std::size_t i = 0; i < n; ++i)
-                data[i] = static_cast<uint8_t>(255 - i);
+            for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<uint8_t>(255 - i);
             Bytes frame = BuildDeviceFrame(RecordMessageType, data.data(), n, mac);
             const auto length = CheckDeviceFrame(frame.data(), frame.size());
             ASSERT_EQ(length, std::optional<std::size_t>(n + 3));
@@ -248,8 +226,7 @@ struct CheckCase {
     std::optional<std::size_t> innerLength;  // nothing: rejected
 };
 
-std::vector<CheckCase> CheckCases()
-{
+std::vector<CheckCase> CheckCases() {
     const uint8_t ackData[6] = {1, 2, 3, 4, 5, 6};
     const Bytes ackFrame = BuildDeviceFrame(RecordMessageType, ackData, 6, SampleMac);
 
@@ -261,8 +238,7 @@ std::vector<CheckCase> CheckCases()
             d[0] = 'K';
             d[1] = 'Q';
         }
-        if (n >= 2)
-            AppendCrcLowFirst(d);
+        if (n >= 2) AppendCrcLowFirst(d);
         cases.push_back({"short datagram", d, std::nullopt});
     }
     cases.push_back({"intact acknowledgement", ackFrame, 9});
@@ -309,8 +285,7 @@ std::vector<CheckCase> CheckCases()
     return cases;
 }
 
-TEST(CheckDeviceFrameTest, EdgeCases)
-{
+TEST(CheckDeviceFrameTest, EdgeCases) {
     for (CheckCase c : CheckCases()) {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.datagram.size()) + " bytes");
         const Bytes before = c.datagram;
@@ -326,8 +301,7 @@ TEST(CheckDeviceFrameTest, EdgeCases)
     }
 }
 
-TEST(CheckDeviceFrameTest, DeciphersOnlyTheBlocksThatCoverTheMessage)
-{
+TEST(CheckDeviceFrameTest, DeciphersOnlyTheBlocksThatCoverTheMessage) {
     // B = 9, w = 15: two blocks deciphered, the third (pad) left as it was.
     Bytes d = RawDatagram(0, 9, 15, 38);
     const Bytes before = d;
@@ -349,8 +323,7 @@ TEST(CheckDeviceFrameTest, DeciphersOnlyTheBlocksThatCoverTheMessage)
     EXPECT_EQ(empty, emptyBefore);
 }
 
-TEST(CheckDeviceFrameTest, LastBlockEndingInTheCrcIsDeciphered)
-{
+TEST(CheckDeviceFrameTest, LastBlockEndingInTheCrcIsDeciphered) {
     Bytes d = RawDatagram(0, 9, 5, 28);  // second block is bytes 20 to 27
     const Bytes before = d;
     ASSERT_EQ(CheckDeviceFrame(d.data(), d.size()), std::optional<std::size_t>(9));
@@ -360,8 +333,7 @@ TEST(CheckDeviceFrameTest, LastBlockEndingInTheCrcIsDeciphered)
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.begin() + 20));
 }
 
-TEST(CheckDeviceFrameTest, AnyFlippedBitIsRejected)
-{
+TEST(CheckDeviceFrameTest, AnyFlippedBitIsRejected) {
     const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
     const Bytes frame = BuildDeviceFrame(RecordMessageType, data, 6, SampleMac);
     for (std::size_t bit = 0; bit < frame.size() * 8; ++bit) {
@@ -371,8 +343,7 @@ TEST(CheckDeviceFrameTest, AnyFlippedBitIsRejected)
     }
 }
 
-TEST(CheckDeviceFrameTest, BytesFiveToSevenDoNotMatter)
-{
+TEST(CheckDeviceFrameTest, BytesFiveToSevenDoNotMatter) {
     const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
     const Bytes frame = BuildDeviceFrame(RecordMessageType, data, 6, SampleMac);
     Bytes reference = frame;

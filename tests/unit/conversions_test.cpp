@@ -11,9 +11,7 @@
 
 namespace {
 
-std::string Printable(const UnicodeString& text) {
-    return WideToUtf8(text);
-}
+std::string Printable(const UnicodeString& text) { return WideToUtf8(text); }
 
 // --- Text to integer -------------------------------------------------------
 
@@ -171,12 +169,24 @@ TEST(CodePageOfCodeSetTest, KnowsTheUsualSets) {
         const char* name;
         unsigned codePage;
     } cases[] = {
-        {"UTF-8", 65001},       {"utf8", 65001},        {"ANSI_X3.4-1968", 20127},
-        {"ASCII", 20127},       {"US-ASCII", 20127},    {"ISO-8859-1", 28591},
-        {"ISO8859-2", 28592},   {"ISO-8859-15", 28605}, {"CP1252", 1252},
-        {"WINDOWS-1251", 1251}, {"KOI8-R", 20866},      {"KOI8-U", 21866},
-        {"EUC-JP", 0},          {"", 0},                {"ISO-8859-", 0},
-        {"ISO-8859-99", 0},     {"CP", 0},              {"CP12x", 0},
+        {"UTF-8", 65001},
+        {"utf8", 65001},
+        {"ANSI_X3.4-1968", 20127},
+        {"ASCII", 20127},
+        {"US-ASCII", 20127},
+        {"ISO-8859-1", 28591},
+        {"ISO8859-2", 28592},
+        {"ISO-8859-15", 28605},
+        {"CP1252", 1252},
+        {"WINDOWS-1251", 1251},
+        {"KOI8-R", 20866},
+        {"KOI8-U", 21866},
+        {"EUC-JP", 0},
+        {"", 0},
+        {"ISO-8859-", 0},
+        {"ISO-8859-99", 0},
+        {"CP", 0},
+        {"CP12x", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodePageOfCodeSet(c.name), c.codePage) << c.name;
@@ -198,7 +208,9 @@ const CodeSetCase RoundTripCases[] = {
     {"ANSI_X3.4-1968", u"Release Ok", "Release Ok"},
     {"ISO-8859-1", u"\u00E9\u00FF\u0080", "\xE9\xFF\x80"},
     {"ISO-8859-15", u"\u20AC\u00E9", "\xA4\xE9"},
-    {"KOI8-R", u"\u0416a", "\xF6" "a"},
+    {"KOI8-R", u"\u0416a",
+     "\xF6"
+     "a"},
     {"CP1252", u"\u20AC", "\x80"},
     {"", u"plain", "plain"},
 };
@@ -215,7 +227,10 @@ TEST(CodeSetConversionTest, NarrowingWritesQuestionMarkForACharacterOutsideTheSe
     const CodeSetCase cases[] = {
         {"ANSI_X3.4-1968", u"Gr\u00FC\u00DFe", "Gr??e"},
         {"ANSI_X3.4-1968", u"a\U0001F600b", "a?b"},  // one mark for a pair
-        {"ANSI_X3.4-1968", u"a\xD800" u"b\xDC00", "a?b?"},
+        {"ANSI_X3.4-1968",
+         u"a\xD800"
+         u"b\xDC00",
+         "a?b?"},
         {"ISO-8859-1", u"\u20AC\u0100", "??"},
         {"ISO-8859-15", u"\u00A4\u20AC", "?\xA4"},
         {"KOI8-R", u"\u00E9\u0416\xDC00", "?\xF6?"},
@@ -232,13 +247,19 @@ TEST(CodeSetConversionTest, NarrowingWritesQuestionMarkForACharacterOutsideTheSe
 TEST(CodeSetConversionTest, WideningReplacesInvalidBytes) {
     const CodeSetCase cases[] = {
         {"ANSI_X3.4-1968", u"A\uFFFD\uFFFD", "A\x80\xFF"},
-        {"CP1252", u"a\uFFFDb", "a\x81" "b"},
+        {"CP1252", u"a\uFFFDb",
+         "a\x81"
+         "b"},
         {"NO-SUCH-SET", u"a\uFFFD", "a\xE9"},
-        {"UTF-8", u"\uFFFD", "\xC3"},                        // cut short at the end
-        {"UTF-8", u"\uFFFDA", "\xC3" "A"},                   // broken by an ASCII byte
-        {"UTF-8", u"\uFFFDA", "\xE2\x82" "A"},               // one mark for the part taken
-        {"UTF-8", u"\uFFFD\uFFFD", "\xC0\xAF"},              // overlong
-        {"UTF-8", u"\uFFFD\uFFFD\uFFFD", "\xED\xA0\x80"},    // an encoded surrogate
+        {"UTF-8", u"\uFFFD", "\xC3"},  // cut short at the end
+        {"UTF-8", u"\uFFFDA",
+         "\xC3"
+         "A"},  // broken by an ASCII byte
+        {"UTF-8", u"\uFFFDA",
+         "\xE2\x82"
+         "A"},                                                       // one mark for the part taken
+        {"UTF-8", u"\uFFFD\uFFFD", "\xC0\xAF"},                      // overlong
+        {"UTF-8", u"\uFFFD\uFFFD\uFFFD", "\xED\xA0\x80"},            // an encoded surrogate
         {"UTF-8", u"\uFFFD\uFFFD\uFFFD\uFFFD", "\xF4\x90\x80\x80"},  // above U+10FFFF
         {"UTF-8", u"\uFFFD\uFFFDz", "\xFF\x80z"},
         {"UTF-8", u"\uFFFD\u00E9", "\xE2\xC3\xA9"},
@@ -253,7 +274,10 @@ TEST(Utf8ConversionTest, IgnoresTheLocale) {
     ScopedLocale scoped("C");
     EXPECT_EQ(WideToUtf8(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf8ToWide("\xC3\xA9\xF0\x9F\x98\x80"), u"\u00E9\U0001F600");
-    EXPECT_EQ(WideToUtf8(u"a\xDC00" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(WideToUtf8(u"a\xDC00"
+                         u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(WideToUtf8(u""), "");
     EXPECT_EQ(Utf8ToWide(""), u"");
 }

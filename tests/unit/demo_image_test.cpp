@@ -9,8 +9,7 @@
 #include "transfer/firmware_image.h"
 #include "transfer/image_record.h"
 
-TEST(DemoImageTest, FramingAndRecords)
-{
+TEST(DemoImageTest, FramingAndRecords) {
     const std::vector<uint8_t> image = demo_image::MakeDemoFirmwareImage();
     ASSERT_EQ(119721u, image.size());
     EXPECT_EQ(image, demo_image::MakeDemoFirmwareImage()) << "must be deterministic";

@@ -27,8 +27,7 @@ TEST(CutDeviceEntryTest, TakesAddressAndLastThreeOctets) {
     const EntryCase cases[] = {
         {u"2E:7A:19:0A:1B:2C / 10.0.0.7", u"10.0.0.7", u"0A", u"1B", u"2C"},
         {u"2E:7A:19:0A:1B:2C / 255.255.255.255", u"255.255.255.255", u"0A", u"1B", u"2C"},
-        {u"2E:7A:19:0A:1B:2C / fe80::1234:5678:9abc:def0", u"fe80::1234:5678", u"0A", u"1B",
-         u"2C"},
+        {u"2E:7A:19:0A:1B:2C / fe80::1234:5678:9abc:def0", u"fe80::1234:5678", u"0A", u"1B", u"2C"},
         {u"2E:7A:19:0A:1B:2C / 192.168.100.1001", u"192.168.100.100", u"0A", u"1B", u"2C"},
         // Short texts: every cut stops at the end.
         {u"2E:7A:19:0A:1B:2C / 1", u"1", u"0A", u"1B", u"2C"},
@@ -64,9 +63,9 @@ TEST(CutTextTest, CutsShortAtTheEnd) {
         std::size_t start, count;
         std::string cut;
     } cases[] = {
-        {"abcdef", 1, 3, "abc"},  {"abcdef", 4, 10, "def"}, {"abcdef", 6, 1, "f"},
-        {"abcdef", 7, 1, ""},     {"abcdef", 100, 2, ""},   {"abcdef", 3, 0, ""},
-        {"", 1, 5, ""},           {"abcdef", 0, 2, "ab"},   {"abcdef", 3, std::string::npos, "cdef"},
+        {"abcdef", 1, 3, "abc"}, {"abcdef", 4, 10, "def"}, {"abcdef", 6, 1, "f"},
+        {"abcdef", 7, 1, ""},    {"abcdef", 100, 2, ""},   {"abcdef", 3, 0, ""},
+        {"", 1, 5, ""},          {"abcdef", 0, 2, "ab"},   {"abcdef", 3, std::string::npos, "cdef"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " " + std::to_string(c.start) + " " + std::to_string(c.count));

@@ -30,9 +30,8 @@ TEST_F(FileExistsTestTest, TrueForFilesAndLinksToFilesOnly) {
         const char* leaf;
         bool exists;
     } cases[] = {
-        {"file.txt", true},        {"empty.txt", true},       {"link_to_file", true},
-        {"folder", false},         {"link_to_folder", false}, {"dangling", false},
-        {"missing.txt", false},    {"file.txt/x", false},
+        {"file.txt", true},        {"empty.txt", true}, {"link_to_file", true}, {"folder", false},
+        {"link_to_folder", false}, {"dangling", false}, {"missing.txt", false}, {"file.txt/x", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileExistsTest(Name(c.leaf)), c.exists) << c.leaf;

@@ -13,8 +13,7 @@ using namespace transfer_test;
 
 namespace {
 
-Bytes Concat(Bytes a, const Bytes& b)
-{
+Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -31,8 +30,7 @@ struct ContainerCase {
     std::vector<int> sent;  // pn of each record sent
 };
 
-std::vector<ContainerCase> ContainerCases()
-{
+std::vector<ContainerCase> ContainerCases() {
     const Bytes oneRecord = MakeImage(1, false);
     const Bytes recordEntry(oneRecord.begin() + 2, oneRecord.end());
     return {
@@ -56,22 +54,17 @@ std::vector<ContainerCase> ContainerCases()
         {"no end entry, 1 leftover", Concat(TwoRecords(), {0x00}), true, {0, 1}},
         {"no end entry, 2 leftover", Concat(TwoRecords(), {0x50, 0x01}), true, {0, 1}},
         {"no end entry, 3 leftover", Concat(TwoRecords(), {0x5A, 0x5A, 0x5A}), false, {0, 1}},
-        {"length 01 19", Concat(TwoRecords(), Concat({0x50, 0x01, 0x19}, Filled(281, 0))), false,
-         {0, 1}},
+        {"length 01 19", Concat(TwoRecords(), Concat({0x50, 0x01, 0x19}, Filled(281, 0))), false, {0, 1}},
         {"length 00 00", Concat(TwoRecords(), {0x50, 0x00, 0x00}), false, {0, 1}},
-        {"length 18 01", Concat(TwoRecords(), Concat({0x50, 0x18, 0x01}, Filled(ImageRecordSize, 0))), false,
-         {0, 1}},
-        {"lower-case p", Concat(TwoRecords(), Concat({0x70, 0x01, 0x18}, Filled(ImageRecordSize, 0))), false,
-         {0, 1}},
+        {"length 18 01", Concat(TwoRecords(), Concat({0x50, 0x18, 0x01}, Filled(ImageRecordSize, 0))), false, {0, 1}},
+        {"lower-case p", Concat(TwoRecords(), Concat({0x70, 0x01, 0x18}, Filled(ImageRecordSize, 0))), false, {0, 1}},
         {"lower-case e", Concat(TwoRecords(), {0x65, 0x00, 0x00}), false, {0, 1}},
         {"unknown kind", Concat(TwoRecords(), {0x00, 0x00, 0x00}), false, {0, 1}},
         // A record cut short by the end of the image must fail, not read on.
         {"truncated first record", Bytes(oneRecord.begin(), oneRecord.end() - 1), false, {}},
-        {"truncated record", Concat(TwoRecords(), Concat({0x50, 0x01, 0x18}, Filled(100, 1))),
-         false, {0, 1}},
+        {"truncated record", Concat(TwoRecords(), Concat({0x50, 0x01, 0x18}, Filled(100, 1))), false, {0, 1}},
         {"record bytes missing", Concat(TwoRecords(), {0x50, 0x01, 0x18}), false, {0, 1}},
-        {"record short by one", Concat(TwoRecords(), Concat({0x50, 0x01, 0x18}, Filled(279, 1))),
-         false, {0, 1}},
+        {"record short by one", Concat(TwoRecords(), Concat({0x50, 0x01, 0x18}, Filled(279, 1))), false, {0, 1}},
         {"record entry behind end entry", Concat(MakeImage(1), recordEntry), true, {0}},
         {"garbage behind end entry", Concat(MakeImage(1), Filled(500, 0x5A)), true, {0}},
     };
@@ -79,8 +72,7 @@ std::vector<ContainerCase> ContainerCases()
 
 }  // namespace
 
-TEST(FirmwareImageTest, WalkVerdictAndRecordsSent)
-{
+TEST(FirmwareImageTest, WalkVerdictAndRecordsSent) {
     for (const ContainerCase& c : ContainerCases()) {
         SCOPED_TRACE(c.name);
         ScriptedTransferHooks hooks;
@@ -89,21 +81,18 @@ TEST(FirmwareImageTest, WalkVerdictAndRecordsSent)
     }
 }
 
-TEST(FirmwareImageTest, FailedVerdictIsNeverRestored)
-{
+TEST(FirmwareImageTest, FailedVerdictIsNeverRestored) {
     // The walk only clears the flag; a caller's false stays false and nothing
     // is sent.
     const Bytes image = MakeImage(1);
     ScriptedTransferHooks hooks;
     bool verdict = false;
-    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"10.0.0.7",
-                      TestMacText, 225, hooks);
+    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"10.0.0.7", TestMacText, 225, hooks);
     EXPECT_FALSE(verdict);
     EXPECT_TRUE(hooks.sends.empty());
 }
 
-TEST(FirmwareImageTest, ImageStart)
-{
+TEST(FirmwareImageTest, ImageStart) {
     struct Case {
         Bytes image;
         ImageStart expected;
@@ -115,15 +104,13 @@ TEST(FirmwareImageTest, ImageStart)
         {{0x45, 0x00}, {0, false}},
     };
     for (const Case& c : cases) {
-        const ImageStart start =
-            ExamineImageStart(c.image.data(), static_cast<uint32_t>(c.image.size()));
+        const ImageStart start = ExamineImageStart(c.image.data(), static_cast<uint32_t>(c.image.size()));
         EXPECT_EQ(c.expected.offset, start.offset);
         EXPECT_EQ(c.expected.wellFormed, start.wellFormed);
     }
 }
 
-TEST(FirmwareImageTest, EntryBoundsDoNotWrapAround)
-{
+TEST(FirmwareImageTest, EntryBoundsDoNotWrapAround) {
     // Offsets near the top of the 32-bit range must not wrap into "inside".
     constexpr uint32_t max = std::numeric_limits<uint32_t>::max();
     EXPECT_FALSE(EntryWithinImage(max, max - 2));
@@ -132,8 +119,7 @@ TEST(FirmwareImageTest, EntryBoundsDoNotWrapAround)
     EXPECT_EQ(EntryVerdict::EndOfData, ExamineEntry(nullptr, max, max - 1));
 }
 
-TEST(FirmwareImageTest, EntryVerdicts)
-{
+TEST(FirmwareImageTest, EntryVerdicts) {
     const Bytes image = Concat(MakeImage(1, false), {0x45, 0x00, 0x00});
     const auto length = static_cast<uint32_t>(image.size());
     EXPECT_EQ(EntryVerdict::Record, ExamineEntry(image.data(), length, 2));
@@ -145,8 +131,7 @@ TEST(FirmwareImageTest, EntryVerdicts)
     EXPECT_EQ(EntryVerdict::Malformed, ExamineEntry(image.data(), 284, 2));
 }
 
-TEST(FirmwareImageTest, ReadRecordKeyIsLittleEndian)
-{
+TEST(FirmwareImageTest, ReadRecordKeyIsLittleEndian) {
     const auto record = MakeRecord({2, 0xFE, 0x1234, 0xABCD});
     const RecordKey key = ReadRecordKey(record.data());
     EXPECT_EQ((RecordKey{2, 0xFE, 0x1234, 0xABCD}), key);
@@ -154,8 +139,7 @@ TEST(FirmwareImageTest, ReadRecordKeyIsLittleEndian)
     EXPECT_EQ(0xCD, record[22]);
 }
 
-TEST(FirmwareImageTest, MacStamp)
-{
+TEST(FirmwareImageTest, MacStamp) {
     struct Case {
         const char* name;
         UnicodeString macText;
@@ -175,15 +159,13 @@ TEST(FirmwareImageTest, MacStamp)
         StampMacText(record.data(), c.macText);
         for (std::size_t i = 0; i < record.size(); ++i) {
             const bool written = i >= 2 && i < 2 + c.slot.size();
-            const uint8_t expected =
-                written ? static_cast<uint8_t>(c.slot[i - 2]) : original[i];
+            const uint8_t expected = written ? static_cast<uint8_t>(c.slot[i - 2]) : original[i];
             EXPECT_EQ(expected, record[i]) << "offset " << i;
         }
     }
 }
 
-TEST(FirmwareImageTest, SentRecordIsStampedCopyAndImageStaysUnchanged)
-{
+TEST(FirmwareImageTest, SentRecordIsStampedCopyAndImageStaysUnchanged) {
     const Bytes image = MakeImage(2);
     const Bytes before = image;
     ScriptedTransferHooks hooks;
@@ -191,8 +173,7 @@ TEST(FirmwareImageTest, SentRecordIsStampedCopyAndImageStaysUnchanged)
     // bytes again, stamped afresh.
     hooks.ack = [](const SentRecord&, int waitIndex) { return waitIndex != 0; };
     bool verdict = true;
-    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"10.0.0.7",
-                      TestMacText, 225, hooks);
+    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"10.0.0.7", TestMacText, 225, hooks);
     EXPECT_TRUE(verdict);
     EXPECT_EQ(before, image);
     ASSERT_EQ(3u, hooks.sends.size());
@@ -200,9 +181,8 @@ TEST(FirmwareImageTest, SentRecordIsStampedCopyAndImageStaysUnchanged)
     for (std::size_t s = 0; s < hooks.sends.size(); ++s) {
         const auto& sent = hooks.sends[s].record;
         for (std::size_t i = 0; i < ImageRecordSize; ++i) {
-            const uint8_t expected = (i >= 2 && i < 19)
-                                         ? static_cast<uint8_t>(TestMacText[i - 2])
-                                         : image[recordStarts[s] + i];
+            const uint8_t expected =
+                (i >= 2 && i < 19) ? static_cast<uint8_t>(TestMacText[i - 2]) : image[recordStarts[s] + i];
             EXPECT_EQ(expected, sent[i]) << "send " << s << " offset " << i;
         }
     }

@@ -9,8 +9,8 @@
 
 #include "platform/conversions.h"
 #include "platform/exceptions.h"
-#include "support/temporary_directory.h"
 #include "scoped_locale.h"
+#include "support/temporary_directory.h"
 #include "window/log_file.h"
 
 namespace {
@@ -54,7 +54,9 @@ TEST(LogFileBytesTest, LinesAreInTheLocalesEncoding) {
     {
         ScopedLocale scoped(Utf8LocaleName);
         if (!scoped.Active()) GTEST_SKIP() << "no UTF-8 locale";
-        EXPECT_EQ(LogFileBytes(lines, SystemCodePage()), "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\n");
+        EXPECT_EQ(LogFileBytes(lines, SystemCodePage()),
+                  "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+                  "e\r\n");
     }
 }
 
@@ -102,8 +104,8 @@ TEST_F(WriteFileTest, ErrorNamesTheFullPathAndTheReason) {
             WriteFileReplacing(c.name, "x\r\n");
             ADD_FAILURE() << "no error for " << c.fullPath;
         } catch (const EFileError& error) {
-            EXPECT_EQ(error.Message(), u"Cannot create file \"" + NarrowToWideText(c.fullPath) +
-                                           u"\". " + Reason(c.error));
+            EXPECT_EQ(error.Message(),
+                      u"Cannot create file \"" + NarrowToWideText(c.fullPath) + u"\". " + Reason(c.error));
         }
     }
 }

@@ -10,8 +10,7 @@ namespace {
 
 using Octets = std::array<uint8_t, 6>;
 
-TEST(ReadMacOctetsTest, Cases)
-{
+TEST(ReadMacOctetsTest, Cases) {
     struct Case {
         const char* name;
         UnicodeString text;
@@ -34,8 +33,7 @@ TEST(ReadMacOctetsTest, Cases)
         {"18 characters", u"2E:7A:19:0A:1B:2C:", std::nullopt},
         {"empty", u"", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadMacOctets(c.text), c.octets) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(ReadMacOctets(c.text), c.octets) << c.name;
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ TEST(PastedMacOctetsTest, SplitsTheTwoPastedForms) {
         {u"2E:7A:19:zz:-+:??", Octets{u"ZZ", u"-+", u"??"}},  // octets are not checked
         {u"00:11:22:33:44:55", std::nullopt},                 // another vendor
         {u"2E:7B:19:0A:1B:2C", std::nullopt},
-        {u"2E:7A:19-0A:1B:2C", std::nullopt},                 // colon 9 missing
-        {u"2E:7A:19:0A:1B-2C", std::nullopt},                 // colon 15 missing
-        {u"2E-7A:19:0A:1B:2C", std::nullopt},                 // colon 3 missing
-        {u"2E:7A:19:0A:1B:2C ", std::nullopt},                // 18 characters
-        {u"2E:7A:19:0A:1B:2", std::nullopt},                  // 16 characters
+        {u"2E:7A:19-0A:1B:2C", std::nullopt},   // colon 9 missing
+        {u"2E:7A:19:0A:1B-2C", std::nullopt},   // colon 15 missing
+        {u"2E-7A:19:0A:1B:2C", std::nullopt},   // colon 3 missing
+        {u"2E:7A:19:0A:1B:2C ", std::nullopt},  // 18 characters
+        {u"2E:7A:19:0A:1B:2", std::nullopt},    // 16 characters
         {u"12:34:56", Octets{u"12", u"34", u"56"}},
         {u"zz:-+:??", Octets{u"ZZ", u"-+", u"??"}},
         {u"0a:1b:2c", Octets{u"0A", u"1B", u"2C"}},

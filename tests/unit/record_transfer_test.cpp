@@ -16,8 +16,7 @@ using namespace transfer_test;
 
 namespace {
 
-std::vector<UnicodeString> RetryLines(int count)
-{
+std::vector<UnicodeString> RetryLines(int count) {
     std::vector<UnicodeString> lines;
     for (int i = 1; i <= count; ++i)
         lines.push_back(u"retry " + UnicodeString(1, static_cast<char16_t>(u'0' + i)) + u" of 8");
@@ -26,24 +25,20 @@ std::vector<UnicodeString> RetryLines(int count)
 
 std::vector<int> Repeat(int value, int times) { return std::vector<int>(times, value); }
 
-std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
-{
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-std::vector<int> Range(int first, int last)
-{
+std::vector<int> Range(int first, int last) {
     std::vector<int> numbers;
-    for (int i = first; i <= last; ++i)
-        numbers.push_back(i);
+    for (int i = first; i <= last; ++i) numbers.push_back(i);
     return numbers;
 }
 
 }  // namespace
 
-TEST(RecordTransferTest, CallOrderPerRecord)
-{
+TEST(RecordTransferTest, CallOrderPerRecord) {
     // Two records and an end entry that is examined (three bytes remain).
     Bytes image = MakeImage(2);
     image.insert(image.end(), {0x00, 0x00});
@@ -52,21 +47,37 @@ TEST(RecordTransferTest, CallOrderPerRecord)
     EXPECT_TRUE(Transfer(image, hooks));
 
     const std::vector<std::string> expected = {
-        "Terminated", "SetProgress 0", "ProcessMessages", "ResetLastAck", "AllowIPChange",
-        "EditIPText", "SetActiveDeviceAddress", "MemoLine", "SendRecord", "BootLoaderWaitMs",
+        "Terminated",
+        "SetProgress 0",
+        "ProcessMessages",
+        "ResetLastAck",
+        "AllowIPChange",
+        "EditIPText",
+        "SetActiveDeviceAddress",
+        "MemoLine",
+        "SendRecord",
+        "BootLoaderWaitMs",
         "WaitForAck 18891",
-        "Terminated", "SetProgress 49", "ProcessMessages", "ResetLastAck", "AllowIPChange",
-        "EditIPText", "SetActiveDeviceAddress", "MemoLine", "SendRecord", "WaitForAck 2891",
-        "Terminated", "SetProgress 99", "ProcessMessages",
+        "Terminated",
+        "SetProgress 49",
+        "ProcessMessages",
+        "ResetLastAck",
+        "AllowIPChange",
+        "EditIPText",
+        "SetActiveDeviceAddress",
+        "MemoLine",
+        "SendRecord",
+        "WaitForAck 2891",
+        "Terminated",
+        "SetProgress 99",
+        "ProcessMessages",
     };
     EXPECT_EQ(expected, hooks.calls);
-    EXPECT_EQ((std::vector<UnicodeString>{u"BLF ac 1 blv 3 pn 0 lpn 1", u"BLF ac 1 blv 3 pn 1 lpn 1"}),
-              hooks.memo);
+    EXPECT_EQ((std::vector<UnicodeString>{u"BLF ac 1 blv 3 pn 0 lpn 1", u"BLF ac 1 blv 3 pn 1 lpn 1"}), hooks.memo);
     EXPECT_TRUE(hooks.log.empty());
 }
 
-TEST(RecordTransferTest, MemoLineShowsUnsignedValues)
-{
+TEST(RecordTransferTest, MemoLineShowsUnsignedValues) {
     Bytes image{0x56, 0x00};
     AppendRecordEntry(image, {255, 128, 65535, 300});
     ScriptedTransferHooks hooks;
@@ -74,8 +85,7 @@ TEST(RecordTransferTest, MemoLineShowsUnsignedValues)
     EXPECT_EQ((std::vector<UnicodeString>{u"BLF ac 255 blv 128 pn 65535 lpn 300"}), hooks.memo);
 }
 
-TEST(RecordTransferTest, ResendsAndVerdict)
-{
+TEST(RecordTransferTest, ResendsAndVerdict) {
     // Each record number's sendings so far decide whether its wait succeeds.
     using AckRule = std::function<bool(int pn, int sending)>;
     struct Case {
@@ -92,27 +102,32 @@ TEST(RecordTransferTest, ResendsAndVerdict)
     const Case cases[] = {
         {"never acknowledged: the first record takes the whole budget", 12, ac1, never,
          Join(Repeat(0, 9), Range(1, 11)), 8, true},
-        {"budget shared by the image", 12, ac1, [](int, int sending) { return sending > 0; },
-         {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11}, 8, true},
-        {"ac 1 at position 10 passed over at once", 12, ac1,
-         [](int pn, int) { return pn != 10; }, Range(0, 11), 0, true},
-        {"ac 1 at position 3 passed over once the budget is spent", 6, ac1,
-         [](int pn, int) { return pn != 0 && pn != 3; }, Join(Repeat(0, 9), Range(1, 5)), 8,
+        {"budget shared by the image",
+         12,
+         ac1,
+         [](int, int sending) { return sending > 0; },
+         {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11},
+         8,
          true},
-        {"ac 2 resent within the budget, then acknowledged", 3,
+        {"ac 1 at position 10 passed over at once", 12, ac1, [](int pn, int) { return pn != 10; }, Range(0, 11), 0,
+         true},
+        {"ac 1 at position 3 passed over once the budget is spent", 6, ac1,
+         [](int pn, int) { return pn != 0 && pn != 3; }, Join(Repeat(0, 9), Range(1, 5)), 8, true},
+        {"ac 2 resent within the budget, then acknowledged",
+         3,
          [](int pn) { return uint8_t(pn == 0 ? 2 : 1); },
-         [](int pn, int sending) { return pn != 0 || sending == 2; }, {0, 0, 0, 1, 2}, 2, true},
-        {"ac 2 resent up to the budget, then fails", 3,
-         [](int pn) { return uint8_t(pn == 0 ? 2 : 1); }, never, Repeat(0, 9), 8, false},
-        {"ac 2 at position 10 fails without a resend", 12,
-         [](int pn) { return uint8_t(pn == 10 ? 2 : 1); }, [](int pn, int) { return pn != 10; },
-         Range(0, 10), 0, false},
-        {"ac 2 after the budget is spent fails without a resend", 8,
-         [](int pn) { return uint8_t(pn == 5 ? 2 : 1); },
-         [](int pn, int) { return pn != 0 && pn != 5; }, Join(Repeat(0, 9), Range(1, 5)), 8,
-         false},
-        {"ac 2 acknowledged needs no resend", 12, [](int) { return uint8_t{2}; },
-         [](int, int) { return true; }, Range(0, 11), 0, true},
+         [](int pn, int sending) { return pn != 0 || sending == 2; },
+         {0, 0, 0, 1, 2},
+         2,
+         true},
+        {"ac 2 resent up to the budget, then fails", 3, [](int pn) { return uint8_t(pn == 0 ? 2 : 1); }, never,
+         Repeat(0, 9), 8, false},
+        {"ac 2 at position 10 fails without a resend", 12, [](int pn) { return uint8_t(pn == 10 ? 2 : 1); },
+         [](int pn, int) { return pn != 10; }, Range(0, 10), 0, false},
+        {"ac 2 after the budget is spent fails without a resend", 8, [](int pn) { return uint8_t(pn == 5 ? 2 : 1); },
+         [](int pn, int) { return pn != 0 && pn != 5; }, Join(Repeat(0, 9), Range(1, 5)), 8, false},
+        {"ac 2 acknowledged needs no resend", 12, [](int) { return uint8_t{2}; }, [](int, int) { return true; },
+         Range(0, 11), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,8 +140,7 @@ TEST(RecordTransferTest, ResendsAndVerdict)
     }
 }
 
-TEST(RecordTransferTest, ResentRecordWaitsItsFullTimeoutAgain)
-{
+TEST(RecordTransferTest, ResentRecordWaitsItsFullTimeoutAgain) {
     ScriptedTransferHooks hooks;
     int waits = 0;
     hooks.ack = [&](const SentRecord&, int) {
@@ -135,12 +149,10 @@ TEST(RecordTransferTest, ResentRecordWaitsItsFullTimeoutAgain)
         return ++waits > 2;
     };
     EXPECT_TRUE(Transfer(MakeImage(7), hooks));
-    EXPECT_EQ((std::vector<int32_t>{18891, 62891, 62891, 2891, 641, 641, 641, 236, 236}),
-              hooks.timeouts);
+    EXPECT_EQ((std::vector<int32_t>{18891, 62891, 62891, 2891, 641, 641, 641, 236, 236}), hooks.timeouts);
 }
 
-TEST(RecordTransferTest, AddressTakenFromEditIPForFirstThreePositions)
-{
+TEST(RecordTransferTest, AddressTakenFromEditIPForFirstThreePositions) {
     ScriptedTransferHooks hooks;
     hooks.allowIPChange = true;
     hooks.editIP = [](int read) { return u"10.0.1." + UnicodeString(1, char16_t(u'0' + read)); };
@@ -153,18 +165,15 @@ TEST(RecordTransferTest, AddressTakenFromEditIPForFirstThreePositions)
     EXPECT_TRUE(Transfer(MakeImage(5), hooks));
 
     std::vector<UnicodeString> addresses;
-    for (const auto& s : hooks.sends)
-        addresses.push_back(s.address);
+    for (const auto& s : hooks.sends) addresses.push_back(s.address);
     const std::vector<UnicodeString> expected = {u"10.0.1.0", u"10.0.1.1", u"10.0.1.2", u"10.0.1.3",
                                                  u"10.0.1.4", u"10.0.1.4", u"10.0.1.4"};
     EXPECT_EQ(expected, addresses);
-    EXPECT_EQ(std::vector<UnicodeString>(expected.begin(), expected.begin() + 5),
-              hooks.activeAddresses);
+    EXPECT_EQ(std::vector<UnicodeString>(expected.begin(), expected.begin() + 5), hooks.activeAddresses);
     EXPECT_EQ(5, std::count(hooks.calls.begin(), hooks.calls.end(), "AllowIPChange"));
 }
 
-TEST(RecordTransferTest, AddressKeptWhenIPChangeNotAllowed)
-{
+TEST(RecordTransferTest, AddressKeptWhenIPChangeNotAllowed) {
     ScriptedTransferHooks hooks;
     hooks.allowIPChange = false;
     EXPECT_TRUE(Transfer(MakeImage(5), hooks, u"192.168.0.5"));
@@ -177,8 +186,7 @@ TEST(RecordTransferTest, AddressKeptWhenIPChangeNotAllowed)
     EXPECT_EQ(0, std::count(hooks.calls.begin(), hooks.calls.end(), "EditIPText"));
 }
 
-TEST(RecordTransferTest, Termination)
-{
+TEST(RecordTransferTest, Termination) {
     struct Case {
         const char* name;
         std::function<uint8_t(int)> acOf;
@@ -190,11 +198,14 @@ TEST(RecordTransferTest, Termination)
         {"before the first record", [](int) { return uint8_t{2}; }, -1, {}, {}, true},
         // The wait ends as a time-out, the record is handled as unacknowledged,
         // and the walk returns at the next loop head.
-        {"first record, resend possible", [](int) { return uint8_t{2}; }, 0, {0},
-         {u"retry 1 of 8"}, true},
+        {"first record, resend possible", [](int) { return uint8_t{2}; }, 0, {0}, {u"retry 1 of 8"}, true},
         {"ac 1 record passed over", [](int) { return uint8_t{1}; }, 11, Range(0, 11), {}, true},
-        {"ac 2 record without resend fails", [](int pn) { return uint8_t(pn == 11 ? 2 : 1); }, 11,
-         Range(0, 11), {}, false},
+        {"ac 2 record without resend fails",
+         [](int pn) { return uint8_t(pn == 11 ? 2 : 1); },
+         11,
+         Range(0, 11),
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +213,7 @@ TEST(RecordTransferTest, Termination)
         bool terminated = c.terminateDuringWaitOf < 0;
         hooks.terminated = [&](int) { return terminated; };
         hooks.ack = [&](const SentRecord& sent, int) {
-            if (sent.key.pn == c.terminateDuringWaitOf)
-                terminated = true;
+            if (sent.key.pn == c.terminateDuringWaitOf) terminated = true;
             return !terminated;
         };
         EXPECT_EQ(c.verdict, Transfer(MakeImage(20, true, c.acOf), hooks));
@@ -212,8 +222,7 @@ TEST(RecordTransferTest, Termination)
     }
 }
 
-TEST(RecordTransferTest, DemoImageProgressAndTimeouts)
-{
+TEST(RecordTransferTest, DemoImageProgressAndTimeouts) {
     const std::vector<uint8_t> demo = demo_image::MakeDemoFirmwareImage();
     ScriptedTransferHooks hooks;
     EXPECT_TRUE(Transfer(demo, hooks));
@@ -233,8 +242,7 @@ TEST(RecordTransferTest, DemoImageProgressAndTimeouts)
     EXPECT_EQ(236, hooks.timeouts.back());
 }
 
-TEST(RecordTransferTest, DemoImageUnansweredFails)
-{
+TEST(RecordTransferTest, DemoImageUnansweredFails) {
     // Nothing reaches a device (no address): every record is still logged and
     // waited for, and the first record, which must be acknowledged, fails the
     // update after its resends.
@@ -245,15 +253,13 @@ TEST(RecordTransferTest, DemoImageUnansweredFails)
     EXPECT_EQ(RetryLines(8), hooks.log);
 }
 
-TEST(RecordTransferTest, ProgressOfLargeImageDoesNotOverflow)
-{
+TEST(RecordTransferTest, ProgressOfLargeImageDoesNotOverflow) {
     // offset * 100 passes 2^32 beyond 42.9 MB.
     struct ProgressHooks : RecordTransferHooks {
         int last = -1;
         bool monotonic = true;
         bool Terminated() override { return false; }
-        void SetProgress(int position) override
-        {
+        void SetProgress(int position) override {
             monotonic = monotonic && position >= last && position <= 99;
             last = position;
         }
@@ -278,21 +284,19 @@ TEST(RecordTransferTest, ProgressOfLargeImageDoesNotOverflow)
     }
     image[2 + records * RecordEntrySize] = 0x45;
     bool verdict = true;
-    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"", u"", 225,
-                      hooks);
+    RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"", u"", 225, hooks);
     EXPECT_TRUE(verdict);
     EXPECT_TRUE(hooks.monotonic);
     EXPECT_EQ(99, hooks.last);
 }
 
-TEST(RecordTransferTest, ExceptionFromSendPropagates)
-{
+TEST(RecordTransferTest, ExceptionFromSendPropagates) {
     ScriptedTransferHooks hooks;
     hooks.throwAtSend = 1;
     bool verdict = true;
     const Bytes image = MakeImage(3);
-    EXPECT_THROW(RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict,
-                                   u"10.0.0.7", TestMacText, 225, hooks),
+    EXPECT_THROW(RunRecordTransfer(image.data(), static_cast<uint32_t>(image.size()), verdict, u"10.0.0.7", TestMacText,
+                                   225, hooks),
                  std::runtime_error);
     EXPECT_EQ(1u, hooks.sends.size());
     EXPECT_EQ("SendRecord", hooks.calls.back());

@@ -10,8 +10,7 @@
 // Readable failure messages for the effects.
 void PrintTo(const NoSwitchEffect&, std::ostream* out) { *out << "no effect"; }
 void PrintTo(const SetMacOctets& e, std::ostream* out) {
-    *out << "/m " << WideToUtf8(e.octets[0]) << "|" << WideToUtf8(e.octets[1]) << "|"
-         << WideToUtf8(e.octets[2]);
+    *out << "/m " << WideToUtf8(e.octets[0]) << "|" << WideToUtf8(e.octets[1]) << "|" << WideToUtf8(e.octets[2]);
 }
 void PrintTo(const TickUpdateCheckBox&, std::ostream* out) { *out << "/u"; }
 void PrintTo(const SetTimeoutSeconds& e, std::ostream* out) { *out << "/t " << e.seconds; }

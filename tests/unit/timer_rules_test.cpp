@@ -80,13 +80,9 @@ TEST(PanelHighlightTickTest, ColourComesBackOnTheTenthTickAfterTheLastLighting) 
         std::vector<int> lightBefore;
         std::vector<int> restored;
     } cases[] = {
-        {10, {}, {10}},
-        {1, {}, {1}},
-        {0, {}, {}},
-        {-3, {}, {}},
-        {0, {5}, {14}},
-        {10, {7}, {16}},        // lit again three seconds later: starts over
-        {10, {11}, {10, 20}},   // lit again after it went out
+        {10, {}, {10}},       {1, {}, {1}},   {0, {}, {}},
+        {-3, {}, {}},         {0, {5}, {14}}, {10, {7}, {16}},  // lit again three seconds later: starts over
+        {10, {11}, {10, 20}},                                   // lit again after it went out
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RestoringTicks(c.startTag, c.lightBefore, 40), c.restored) << c.startTag;

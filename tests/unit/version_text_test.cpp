@@ -14,11 +14,11 @@ TEST(FirmwareVersionTextTest, PacksByAdditionWithCarryAndBorrow) {
         {2, 3, 4, u" 2.3.4"},
         {0, 0, 0, u" 0.0.0"},
         {255, 255, 65535, u" 255.255.65535"},
-        {1, 50, 65536, u" 1.51.0"},     // patch carries into minor
+        {1, 50, 65536, u" 1.51.0"},  // patch carries into minor
         {1, 50, 70000, u" 1.51.4464"},
-        {1, 50, -1, u" 1.49.65535"},    // patch borrows from minor
-        {1, 256, 0, u" 2.0.0"},         // minor carries into major
-        {256, 50, 0, u" 0.50.0"},       // carry out of bit 31 is lost
+        {1, 50, -1, u" 1.49.65535"},  // patch borrows from minor
+        {1, 256, 0, u" 2.0.0"},       // minor carries into major
+        {256, 50, 0, u" 0.50.0"},     // carry out of bit 31 is lost
         {-1, 50, 0, u" 255.50.0"},
         {0, 0, -1, u" 255.255.65535"},
         {INT32_MAX, INT32_MAX, INT32_MAX, u" 126.254.65535"},

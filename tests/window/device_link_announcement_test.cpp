@@ -74,6 +74,7 @@ struct AnnouncementCase {
 
 TEST_F(AnnouncementTest, EachAnnouncementChangesItsPartOfTheWindow) {
     const std::string zeros(5, '\0');
+    // clang-format off
     const AnnouncementCase cases[] = {
         {"NewMac blank", NewMac("2E:7A:19:00:00:00"), false, true, IpAfter::Sender, DeviceAfter::Unchanged,
          TColor::clRed, 10, {}, {}},
@@ -105,6 +106,7 @@ TEST_F(AnnouncementTest, EachAnnouncementChangesItsPartOfTheWindow) {
         {"Bridge over IPv6", Bridge("2E:7A:19:0A:1B:2C"), true, true, IpAfter::Sender, DeviceAfter::Sender,
          TColor::clAqua, 10, {"2E:7A:19:0A:1B:2C", "KQ-MAC"}, {"2E:7A:19:0A:1B:2C / ::1"}},
     };
+    // clang-format on
     for (const AnnouncementCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.fromIPv6 && !HasIPv6()) continue;
@@ -141,7 +143,7 @@ TEST_F(AnnouncementTest, DeviceListHoldsEachBridgeAndAddressOnce) {
 
     Announce(Bridge("2E:7A:19:0A:1B:2C"), V4);
     Announce(Bridge("2E:7A:19:0A:1B:2C"), V4);
-    Announce(Bridge("2e:7a:19:0a:1b:2c"), V4);     // the same MAC once upper-cased
+    Announce(Bridge("2e:7a:19:0a:1b:2c"), V4);                  // the same MAC once upper-cased
     Announce(Bridge("2E:7A:19:0A:1B:2C"), V4, &otherLoopback);  // already listed, not last
     std::vector<std::string> expected = {"00:11:22:33:44:55 / 10.0.0.1", "2E:7A:19:0A:1B:2C / 127.0.0.2",
                                          "00:11:22:33:44:66 / 10.0.0.1", "2E:7A:19:0A:1B:2C / 127.0.0.1"};

@@ -10,12 +10,12 @@
 #include "device_link/announcement.h"
 #include "device_link/crc16_arc.h"
 #include "device_link/device_frame.h"
-#include "device_link/little_endian.h"
 #include "device_link/frame_key.h"
 #include "device_link/last_ack.h"
-#include "transfer/image_record.h"
+#include "device_link/little_endian.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
+#include "transfer/image_record.h"
 
 namespace {
 
@@ -108,8 +108,7 @@ struct WindowState {
     std::string Difference(const WindowState& o) const {
         if (editIP != o.editIP) return "EditIP " + editIP + " -> " + o.editIP;
         if (label8 != o.label8) return "Label8 " + label8 + " -> " + o.label8;
-        if (label10 != o.label10 || label10Visible != o.label10Visible || label10Tag != o.label10Tag)
-            return "Label10";
+        if (label10 != o.label10 || label10Visible != o.label10Visible || label10Tag != o.label10Tag) return "Label10";
         if (timer1Tag != o.timer1Tag) return "Timer1 Tag";
         if (timer3Tag != o.timer3Tag) return "Timer3 Tag";
         if (panel != o.panel) return "Panel1 colour";
@@ -146,8 +145,8 @@ protected:
             const std::string difference = before.Difference(WindowState::Of(*form));
             if (!difference.empty() && firstTrace.empty()) {
                 std::ostringstream trace;
-                trace << "datagram " << handled << " (" << data.size() << " bytes from " << Utf8(peer)
-                      << ") changed " << difference;
+                trace << "datagram " << handled << " (" << data.size() << " bytes from " << Utf8(peer) << ") changed "
+                      << difference;
                 firstTrace = trace.str();
             }
             ++handled;
@@ -188,12 +187,9 @@ TEST_F(DroppedDatagramTest, NoAnnouncementAndNoAcceptableAcknowledgement) {
 
     const DroppedCase cases[] = {
         {"empty datagram", {}},
-        {"NewMac while a transfer runs", Text(NewMac("2E:7A:19:00:00:00")), DroppedCase::Loopback, "127.0.0.1",
-         true},
-        {"NewApp while a transfer runs", Text(NewApp("2E:7A:19:0A:1B:2C")), DroppedCase::Loopback, "127.0.0.1",
-         true},
-        {"Bridge while a transfer runs", Text(Bridge("2E:7A:19:0A:1B:2C")), DroppedCase::Loopback, "127.0.0.1",
-         true},
+        {"NewMac while a transfer runs", Text(NewMac("2E:7A:19:00:00:00")), DroppedCase::Loopback, "127.0.0.1", true},
+        {"NewApp while a transfer runs", Text(NewApp("2E:7A:19:0A:1B:2C")), DroppedCase::Loopback, "127.0.0.1", true},
+        {"Bridge while a transfer runs", Text(Bridge("2E:7A:19:0A:1B:2C")), DroppedCase::Loopback, "127.0.0.1", true},
         {"NewMac with a line end, 83 bytes", Text(NewMac("2E:7A:19:00:00:00") + "\n")},
         {"NewApp with CR LF, 84 bytes", Text(NewApp("2E:7A:19:0A:1B:2C") + "\r\n")},
         {"NewMac with a zero byte in its MAC", Text(WithByte(NewMac("2E:7A:19:00:00:00"), 70, '\0'))},

@@ -7,9 +7,9 @@
 
 #include "device_link/device_frame.h"
 #include "device_link/last_ack.h"
-#include "transfer/image_record.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
+#include "transfer/image_record.h"
 
 namespace {
 
@@ -71,8 +71,12 @@ TEST_F(FakeDeviceTest, AnswersEachRecordAsItsSettingsSay) {
     const SettingCase cases[] = {
         {"every record answered", {}, {Memo(0, 100), Memo(1, 101), Memo(2, 102)}},
         {"second left out", With([](auto& s) { s.leaveOut = IndexIs(1); }), {Memo(0, 100), Memo(2, 102)}},
-        {"first answered wrongly", With([](auto& s) { s.wrongAnswer = IndexIs(0); }), {Memo(0, 101), Memo(1, 101), Memo(2, 102)}},
-        {"last answered twice", With([&](auto& s) { s.answerTwice = pnIsTwo; }), {Memo(0, 100), Memo(1, 101), Memo(2, 102), Memo(2, 102)}},
+        {"first answered wrongly",
+         With([](auto& s) { s.wrongAnswer = IndexIs(0); }),
+         {Memo(0, 101), Memo(1, 101), Memo(2, 102)}},
+        {"last answered twice",
+         With([&](auto& s) { s.answerTwice = pnIsTwo; }),
+         {Memo(0, 100), Memo(1, 101), Memo(2, 102), Memo(2, 102)}},
         {"late answers of the predecessors",
          With([](auto& s) { s.lateAnswerOfPrevious = [](std::size_t, const AckFields&) { return true; }; }),
          {Memo(0, 100), Memo(0, 100), Memo(1, 101), Memo(1, 101), Memo(2, 102)}},

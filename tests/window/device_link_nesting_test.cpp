@@ -75,14 +75,13 @@ TEST_F(NestingTest, OtherBindingRunsInsideTheSameBindingWaits) {
     ASSERT_TRUE(PumpUntil([&] { return entered.size() == expected && depth == 0; }));
 
     if (withIPv6) {
-        const std::vector<std::string> expectedOrder = {"enter 127.0.0.1 1", "enter ::1 2", "leave ::1 2",
-                                                        "leave 127.0.0.1 1", "enter 127.0.0.1 1",
-                                                        "leave 127.0.0.1 1"};
+        const std::vector<std::string> expectedOrder = {"enter 127.0.0.1 1", "enter ::1 2",       "leave ::1 2",
+                                                        "leave 127.0.0.1 1", "enter 127.0.0.1 1", "leave 127.0.0.1 1"};
         EXPECT_EQ(order, expectedOrder);
         EXPECT_EQ(entered[1].head, std::string(BridgeAnnouncementPrefix) + "00:11:22:33:44");
     } else {
-        const std::vector<std::string> expectedOrder = {"enter 127.0.0.1 1", "leave 127.0.0.1 1",
-                                                        "enter 127.0.0.1 1", "leave 127.0.0.1 1"};
+        const std::vector<std::string> expectedOrder = {"enter 127.0.0.1 1", "leave 127.0.0.1 1", "enter 127.0.0.1 1",
+                                                        "leave 127.0.0.1 1"};
         EXPECT_EQ(order, expectedOrder);
     }
     EXPECT_EQ(entered.front().head, std::string(NewAppAnnouncementPrefix).substr(0, 40));
@@ -112,12 +111,33 @@ struct TickCase {
 TEST_F(NestingTest, TimerTickRunsBetweenTakingTheDeviceAndLightingThePanel) {
     const TickCase cases[] = {
         {"NewApp", NewApp("2E:7A:19:0A:1B:2C"), true, true, "127.0.0.1", "127.0.0.1", {}, 0, TColor::clAqua},
-        {"NewApp, IP change not allowed", NewApp("2E:7A:19:0A:1B:2C"), false, true, "127.0.0.1", "-", {}, 0,
+        {"NewApp, IP change not allowed",
+         NewApp("2E:7A:19:0A:1B:2C"),
+         false,
+         true,
+         "127.0.0.1",
+         "-",
+         {},
+         0,
          TColor::clAqua},
-        {"Bridge of the vendor", Bridge("2E:7A:19:0A:1B:2C"), true, true, "127.0.0.1", "127.0.0.1",
-         {"2E:7A:19:0A:1B:2C", "KQ-MAC"}, 1, TColor::clAqua},
-        {"Bridge of another vendor", Bridge("00:11:22:33:44:55"), true, true, "127.0.0.1", "127.0.0.1",
-         {"00:11:22:33:44:55"}, 0, TColor::clAqua},
+        {"Bridge of the vendor",
+         Bridge("2E:7A:19:0A:1B:2C"),
+         true,
+         true,
+         "127.0.0.1",
+         "127.0.0.1",
+         {"2E:7A:19:0A:1B:2C", "KQ-MAC"},
+         1,
+         TColor::clAqua},
+        {"Bridge of another vendor",
+         Bridge("00:11:22:33:44:55"),
+         true,
+         true,
+         "127.0.0.1",
+         "127.0.0.1",
+         {"00:11:22:33:44:55"},
+         0,
+         TColor::clAqua},
         {"NewMac blank", NewMac("2E:7A:19:00:00:00"), true, false, "", "", {}, 0, TColor::clRed},
     };
     for (const TickCase& c : cases) {

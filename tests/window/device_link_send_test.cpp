@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "device_link/device_frame.h"
-#include "transfer/image_record.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
+#include "transfer/image_record.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ protected:
     }
 
     void Send(const char* address, const char* macText, const std::array<uint8_t, ImageRecordSize>& record) {
-        form->SendFrame(Utf8ToWide(address), Utf8ToWide(macText), RecordMessageType,
-                        static_cast<int>(record.size()), record.data());
+        form->SendFrame(Utf8ToWide(address), Utf8ToWide(macText), RecordMessageType, static_cast<int>(record.size()),
+                        record.data());
     }
 
     // The device runs in its own thread: no events of the window are needed.

@@ -23,8 +23,7 @@ constexpr int FirstPassedOver = 10;
 
 // Positions whose own answer is lost: about one in ten of the records that
 // are passed over when unanswered, never one that must be acknowledged.
-std::set<int> LostAtRandom(uint32_t seed)
-{
+std::set<int> LostAtRandom(uint32_t seed) {
     std::mt19937 random(seed);
     std::bernoulli_distribution lost(0.1);
     std::set<int> positions;
@@ -54,17 +53,15 @@ const AnswerCase AnswerCases[] = {
     {"PreviousAnsweredLateLastOwnLost", {LastRecord}, false, true, false},
 };
 
-std::string TimeoutLine(const std::array<uint8_t, ImageRecordSize>& record)
-{
+std::string TimeoutLine(const std::array<uint8_t, ImageRecordSize>& record) {
     const AckFields key = ReadRecordKey(record.data());
-    return "timeout (" + std::to_string(key.ac) + " " + std::to_string(key.blv) + " " + std::to_string(key.pn) +
-           " " + std::to_string(key.lpn) + ")";
+    return "timeout (" + std::to_string(key.ac) + " " + std::to_string(key.blv) + " " + std::to_string(key.pn) + " " +
+           std::to_string(key.lpn) + ")";
 }
 
 class RobustnessAckTest : public TransferTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(RobustnessAckTest, OnlyTheMatchingAcknowledgementEndsAWait)
-{
+TEST_P(RobustnessAckTest, OnlyTheMatchingAcknowledgementEndsAWait) {
     const AnswerCase& c = GetParam();
     const auto records = RecordsOf(demo_image::MakeDemoFirmwareImage(), DemoRecords);
     const auto chosen = [](bool on) { return on ? FakeDevice::RecordChoice(Always) : FakeDevice::RecordChoice(); };

@@ -2,15 +2,15 @@
 // announcements of every kind, foreign acknowledgements, random bytes and
 // damaged frames. The update must end as usual, no announcement may be taken
 // while it runs, and the window must go on processing its events.
-#include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QTimer>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -78,31 +78,27 @@ struct FloodMix {
 
 Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 
-void FixFrameCrc(Bytes& frame)
-{
+void FixFrameCrc(Bytes& frame) {
     const uint16_t crc = Crc16Arc(frame.data(), frame.size() - 2);
     WriteLittleEndian16(frame.data() + frame.size() - 2, crc);
 }
 
 // True when the tool would take these bytes as an acknowledgement.
-bool DecodesAsAck(const Bytes& datagram)
-{
+bool DecodesAsAck(const Bytes& datagram) {
     Bytes copy = datagram;
     copy.push_back(0);
     const auto innerLength = CheckDeviceFrame(copy.data(), datagram.size());
-    return innerLength && *innerLength > 0 &&
-           DecodeAckMessage(copy.data() + FrameHeaderSize, *innerLength).has_value();
+    return innerLength && *innerLength > 0 && DecodeAckMessage(copy.data() + FrameHeaderSize, *innerLength).has_value();
 }
 
 class FloodMaker {
 public:
-    explicit FloodMaker(uint32_t seed) : random_(seed), records_(RecordsOf(demo_image::MakeDemoFirmwareImage(), DemoRecords))
-    {
+    explicit FloodMaker(uint32_t seed)
+        : random_(seed), records_(RecordsOf(demo_image::MakeDemoFirmwareImage(), DemoRecords)) {
         for (auto& record : records_) std::copy_n(StampedMacText, MacSlotSize, record.begin() + MacSlotOffset);
     }
 
-    std::vector<FloodDatagram> Make(std::size_t count, FloodMix& mix)
-    {
+    std::vector<FloodDatagram> Make(std::size_t count, FloodMix& mix) {
         std::vector<FloodDatagram> flood;
         flood.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -132,10 +128,11 @@ public:
 private:
     int Uniform(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
     uint8_t Byte() { return static_cast<uint8_t>(Uniform(0, 255)); }
-    const std::array<uint8_t, ImageRecordSize>& AnyRecord() { return records_[static_cast<std::size_t>(Uniform(0, DemoRecords - 1))]; }
+    const std::array<uint8_t, ImageRecordSize>& AnyRecord() {
+        return records_[static_cast<std::size_t>(Uniform(0, DemoRecords - 1))];
+    }
 
-    std::string MacText(bool vendor, bool lowerCase)
-    {
+    std::string MacText(bool vendor, bool lowerCase) {
         static const char digits[] = "0123456789ABCDEF";
         std::string mac = vendor ? "2E:7A:19" : "00:1B:2C";
         for (int octet = 0; octet < 3; ++octet) {
@@ -143,12 +140,13 @@ private:
             mac += digits[Uniform(0, 15)];
             mac += digits[Uniform(0, 15)];
         }
-        if (lowerCase) std::transform(mac.begin(), mac.end(), mac.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        if (lowerCase)
+            std::transform(mac.begin(), mac.end(), mac.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(c)); });
         return mac;
     }
 
-    Bytes Announcement()
-    {
+    Bytes Announcement() {
         switch (Uniform(0, 5)) {
             case 0: return Text(std::string(NewMacAnnouncementPrefix) + std::string(BlankMacText));
             case 1: return Text(std::string(NewMacAnnouncementPrefix) + "2e:7a:19:00:00:00");
@@ -164,8 +162,7 @@ private:
         }
     }
 
-    Bytes RandomBytes()
-    {
+    Bytes RandomBytes() {
         const int pick = Uniform(0, 199);
         // Now and then empty, or longer than the receive buffer of 8192 bytes.
         const int length = pick == 0 ? 0 : pick == 1 ? Uniform(8193, 9000) : Uniform(1, 600);
@@ -178,17 +175,19 @@ private:
         return bytes;
     }
 
-    Bytes DamagedFrame()
-    {
-        Bytes frame = Uniform(0, 1) == 0 ? AckFrame(ReadRecordKey(AnyRecord().data()), DeviceMac)
-                                         : BuildDeviceFrame(RecordMessageType, AnyRecord().data(), ImageRecordSize, DeviceMac);
+    Bytes DamagedFrame() {
+        Bytes frame = Uniform(0, 1) == 0
+                          ? AckFrame(ReadRecordKey(AnyRecord().data()), DeviceMac)
+                          : BuildDeviceFrame(RecordMessageType, AnyRecord().data(), ImageRecordSize, DeviceMac);
         const auto at = [&] { return static_cast<std::size_t>(Uniform(0, static_cast<int>(frame.size()) - 1)); };
         switch (Uniform(0, 5)) {
             case 0:  // a few bytes flipped
                 for (int n = Uniform(1, 4); n > 0; --n) frame[at()] ^= static_cast<uint8_t>(1u << Uniform(0, 7));
                 break;
             case 1:  // an enciphered byte changed, with the frame's CRC made good again
-                frame[FrameHeaderSize + static_cast<std::size_t>(Uniform(0, static_cast<int>(frame.size() - FrameOverhead) - 1))] ^= static_cast<uint8_t>(Byte() | 1u);
+                frame[FrameHeaderSize +
+                      static_cast<std::size_t>(Uniform(0, static_cast<int>(frame.size() - FrameOverhead) - 1))] ^=
+                    static_cast<uint8_t>(Byte() | 1u);
                 FixFrameCrc(frame);
                 break;
             case 2:  // cut short
@@ -217,8 +216,7 @@ private:
 // A UDP socket of the sender's own, bound to one loopback address.
 class SenderSocket {
 public:
-    explicit SenderSocket(const char* address)
-    {
+    explicit SenderSocket(const char* address) {
         fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -236,8 +234,7 @@ public:
     SenderSocket& operator=(const SenderSocket&) = delete;
 
     bool Open() const { return fd_ >= 0; }
-    bool Send(const Bytes& datagram) const
-    {
+    bool Send(const Bytes& datagram) const {
         static const uint8_t none = 0;
         const void* data = datagram.empty() ? &none : datagram.data();
         return ::sendto(fd_, data, datagram.size(), 0, reinterpret_cast<const sockaddr*>(&tool_), sizeof tool_) ==
@@ -245,8 +242,7 @@ public:
     }
 
 private:
-    void Close()
-    {
+    void Close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
@@ -256,8 +252,7 @@ private:
 
 // Datagrams the system dropped for want of receive-buffer room, counted for
 // this network namespace; -1 when the count cannot be read.
-long long UdpReceiveBufferErrors()
-{
+long long UdpReceiveBufferErrors() {
     std::ifstream snmp("/proc/net/snmp");
     std::string header;
     std::string values;
@@ -288,8 +283,7 @@ struct ResponsivenessWatch {
 
 class RobustnessFloodTest : public TransferTest {};
 
-TEST_F(RobustnessFloodTest, UpdateCompletesWhileTwentyThousandDatagramsArrive)
-{
+TEST_F(RobustnessFloodTest, UpdateCompletesWhileTwentyThousandDatagramsArrive) {
     FloodMix mix;
     const std::vector<FloodDatagram> flood = FloodMaker(20240611u).Make(FloodCount, mix);
 
@@ -354,7 +348,8 @@ TEST_F(RobustnessFloodTest, UpdateCompletesWhileTwentyThousandDatagramsArrive)
 
         std::ostringstream change;
         if (Utf8(form->EditIP->Text()) != DeviceAddress) change << "EditIP " << Utf8(form->EditIP->Text()) << "; ";
-        if (Utf8(form->Label8->Caption()) != DeviceAddress) change << "Label8 " << Utf8(form->Label8->Caption()) << "; ";
+        if (Utf8(form->Label8->Caption()) != DeviceAddress)
+            change << "Label8 " << Utf8(form->Label8->Caption()) << "; ";
         if (form->Panel1->Color() != TColor::clBtnFace) change << "Panel1 lit; ";
         if (form->Timer1->Tag != 0) change << "Timer1 Tag " << form->Timer1->Tag << "; ";
         if (form->ComboBox1->Items().Count() != 0) change << "ComboBox1 entries; ";
@@ -382,9 +377,9 @@ TEST_F(RobustnessFloodTest, UpdateCompletesWhileTwentyThousandDatagramsArrive)
     std::ostringstream figures;
     figures << "flood: " << sent << " datagrams sent (" << notSent << " refused by the sender's socket; "
             << mix.announcements << " announcements, " << mix.foreignAcks << " foreign acknowledgements, "
-            << mix.randomBytes << " random, " << mix.damagedFrames << " damaged frames, "
-            << mix.damagedFramesRedrawn << " redrawn) from record " << recordsAtFloodStart << " to record "
-            << recordsAtFloodEnd << "; receive-buffer drops "
+            << mix.randomBytes << " random, " << mix.damagedFrames << " damaged frames, " << mix.damagedFramesRedrawn
+            << " redrawn) from record " << recordsAtFloodStart << " to record " << recordsAtFloodEnd
+            << "; receive-buffer drops "
             << (dropsBefore < 0 || dropsAfter < 0 ? std::string("unknown") : std::to_string(dropsAfter - dropsBefore))
             << "\n"
             << "transfer " << ms(transferTime) << " ms, " << watch.passes << " event passes, worst gap "
@@ -396,8 +391,8 @@ TEST_F(RobustnessFloodTest, UpdateCompletesWhileTwentyThousandDatagramsArrive)
                    static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(watch.worstGap).count()));
 
     // The update ran as without the flood.
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established",
-                                                    "Firmware transfered", "update finished"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established", "Firmware transfered",
+                                                    "update finished"}));
     std::vector<int> inOrder(DemoRecords);
     for (int n = 0; n < DemoRecords; ++n) inOrder[static_cast<std::size_t>(n)] = n;
     EXPECT_EQ(PnsOf(device.Records()), inOrder);

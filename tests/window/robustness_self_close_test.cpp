@@ -24,8 +24,7 @@ struct CloseSeen {
 
 class RobustnessSelfCloseTest : public WindowInWorkDirectory {};
 
-TEST_F(RobustnessSelfCloseTest, TimeoutSwitchClosingDuringAnUpdateWritesTheLogOfThatMoment)
-{
+TEST_F(RobustnessSelfCloseTest, TimeoutSwitchClosingDuringAnUpdateWritesTheLogOfThatMoment) {
     // An end request taken by an earlier test of this process would stop the
     // transfer before the time-out.
     Application->ProcessMessages();

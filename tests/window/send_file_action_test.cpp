@@ -32,8 +32,7 @@ protected:
     void ClickSendFile() { form->Button3->Click(); }
 
     // Every datagram the action sent has arrived once the device counts it.
-    void SettleDevice(FakeDevice& device, std::size_t expectedRecords)
-    {
+    void SettleDevice(FakeDevice& device, std::size_t expectedRecords) {
         PumpUntil([&] { return device.RecordCount() >= expectedRecords; }, 2000);
         Pump(50);
     }
@@ -46,8 +45,7 @@ struct FileCase {
     bool answered;    // whether the device's answers show in the log
 };
 
-std::vector<FileCase> FileCases()
-{
+std::vector<FileCase> FileCases() {
     const Bytes good = MakeImage(3);
     Bytes wrongHeader = good;
     wrongHeader[0] = 0x57;
@@ -76,8 +74,7 @@ std::vector<FileCase> FileCases()
     };
 }
 
-TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault)
-{
+TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault) {
     for (const FileCase& c : FileCases()) {
         SCOPED_TRACE(c.name);
         FakeDevice device;
@@ -122,41 +119,35 @@ TEST_F(SendFileActionTest, FilesAreSentUpToTheirEndOrTheirFault)
 class PipeOpenWatchdog {
 public:
     explicit PipeOpenWatchdog(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Run(); }) {}
-    ~PipeOpenWatchdog()
-    {
+    ~PipeOpenWatchdog() {
         ClickReturned();
         thread_.join();
     }
     PipeOpenWatchdog(const PipeOpenWatchdog&) = delete;
     PipeOpenWatchdog& operator=(const PipeOpenWatchdog&) = delete;
 
-    void ClickReturned()
-    {
+    void ClickReturned() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             returned_ = true;
         }
         changed_.notify_all();
     }
-    bool HadToReleaseTheClick() const
-    {
+    bool HadToReleaseTheClick() const {
         const std::lock_guard<std::mutex> lock(mutex_);
         return released_;
     }
 
 private:
-    void Run()
-    {
+    void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (changed_.wait_for(lock, std::chrono::seconds(5), [this] { return returned_; }))
-            return;
+        if (changed_.wait_for(lock, std::chrono::seconds(5), [this] { return returned_; })) return;
         released_ = true;
         for (int attempt = 0; attempt < 500 && !returned_; ++attempt) {
             lock.unlock();
             // Without a reader waiting this fails at once; it never blocks.
             const int writer = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0)
-                ::close(writer);
+            if (writer >= 0) ::close(writer);
             lock.lock();
             changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return returned_; });
         }
@@ -178,17 +169,15 @@ struct UnopenedChoice {
     bool namedPipe;
 };
 
-std::vector<UnopenedChoice> UnopenedChoices()
-{
+std::vector<UnopenedChoice> UnopenedChoices() {
     return {
         {"cancelled", [](const std::filesystem::path&) { return std::optional<std::string>(); }, false},
-        {"missing file", [](const std::filesystem::path& folder) { return std::optional((folder / "missing").string()); },
-         false},
+        {"missing file",
+         [](const std::filesystem::path& folder) { return std::optional((folder / "missing").string()); }, false},
         {"named pipe without a writer",
          [](const std::filesystem::path& folder) {
              const std::string pipe = (folder / "pipe").string();
-             if (::mkfifo(pipe.c_str(), 0600) != 0)
-                 throw std::runtime_error("mkfifo failed");
+             if (::mkfifo(pipe.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
              return std::optional(pipe);
          },
          true},
@@ -204,8 +193,7 @@ std::vector<UnopenedChoice> UnopenedChoices()
 
 // Only a regular file is sent; anything else ends the action at once, as a
 // cancelled dialog does, and the window goes on handling its events.
-TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
-{
+TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged) {
     for (const UnopenedChoice& c : UnopenedChoices()) {
         SCOPED_TRACE(c.name);
         const WorkDirectory folder;
@@ -220,8 +208,7 @@ TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
 
         {
             std::optional<PipeOpenWatchdog> watchdog;
-            if (c.namedPipe)
-                watchdog.emplace(*path);
+            if (c.namedPipe) watchdog.emplace(*path);
             ClickSendFile();
             if (watchdog) {
                 watchdog->ClickReturned();
@@ -255,8 +242,7 @@ TEST_F(SendFileActionTest, NoFileChosenOrOpenedLeavesTheLogUnchanged)
 // nor the acknowledgement count, nor the wait bar, and logs no
 // "connecting...". A file without the image's leading byte sends nothing, so
 // only the action's own preparation could change them.
-TEST_F(SendFileActionTest, LeavesTheMemoTheCountAndTheWaitBarAsTheyWere)
-{
+TEST_F(SendFileActionTest, LeavesTheMemoTheCountAndTheWaitBarAsTheyWere) {
     const struct {
         const char* name;
         bool waitBarShown;
@@ -291,8 +277,7 @@ TEST_F(SendFileActionTest, LeavesTheMemoTheCountAndTheWaitBarAsTheyWere)
 
 // Taking only the low 32 bits of such a size would send a wrong piece of the
 // file, or overrun the block: the file is refused whole.
-TEST_F(SendFileActionTest, FileTooLargeForTheWorkingCopyIsRefused)
-{
+TEST_F(SendFileActionTest, FileTooLargeForTheWorkingCopyIsRefused) {
     const uint64_t sizes[] = {4294967196ull, (uint64_t{1} << 32) + 285};
     for (uint64_t size : sizes) {
         SCOPED_TRACE(size);
@@ -324,24 +309,30 @@ struct DeviceCase {
     std::vector<int> pns;
 };
 
-TEST_F(SendFileActionTest, OnlyAMatchingAnswerAcknowledgesARecord)
-{
+TEST_F(SendFileActionTest, OnlyAMatchingAnswerAcknowledgesARecord) {
     const auto firstSendingOfPn = [](std::size_t pn) {
         return [pn](std::size_t index, const AckFields&) { return index == pn; };
     };
     const DeviceCase cases[] = {
-        {"lpn one off", [&](FakeDevice::Settings& s) { s.wrongAnswer = firstSendingOfPn(3); },
-         {"timeout (1 3 3 11)", "retry 1 of 8"}, {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"lpn one off",
+         [&](FakeDevice::Settings& s) { s.wrongAnswer = firstSendingOfPn(3); },
+         {"timeout (1 3 3 11)", "retry 1 of 8"},
+         {0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
         {"stale answer of the previous record only",
          [&](FakeDevice::Settings& s) {
              s.leaveOut = firstSendingOfPn(6);
              s.lateAnswerOfPrevious = firstSendingOfPn(6);
          },
-         {"timeout (1 3 6 11)", "retry 1 of 8"}, {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11}},
-        {"stale answer before the right one", [](FakeDevice::Settings& s) { s.lateAnswerOfPrevious = Always; },
-         {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-        {"every answer twice", [](FakeDevice::Settings& s) { s.answerTwice = Always; },
-         {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+         {"timeout (1 3 6 11)", "retry 1 of 8"},
+         {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11}},
+        {"stale answer before the right one",
+         [](FakeDevice::Settings& s) { s.lateAnswerOfPrevious = Always; },
+         {},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {"every answer twice",
+         [](FakeDevice::Settings& s) { s.answerTwice = Always; },
+         {},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
     };
     const Bytes image = MakeImage(12);
     for (const DeviceCase& c : cases) {

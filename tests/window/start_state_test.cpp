@@ -77,13 +77,13 @@ TEST_F(FormTest, ControlsStandAtTheirPlacesAndSizes) {
     EXPECT_EQ(f.Widget()->height(), 509);
     // Labels size themselves to their captions; their places are fixed.
     const Place labels[] = {
-        {"Label3", 40, 29, 0, 0},  {"Label1", 40, 159, 0, 0},  {"Label5", 40, 329, 0, 0},
-        {"Label6", 40, 348, 0, 0}, {"Label7", 40, 289, 0, 0},  {"Label8", 40, 75, 0, 0},
-        {"Label10", 739, 415, 0, 0}, {"Label2", 40, 256, 0, 0}, {"Label9", 40, 140, 0, 0},
-        {"Label4", 40, 272, 0, 0}, {"Label11", 40, 124, 0, 0}, {"LabelBlReady", 40, 408, 0, 0},
+        {"Label3", 40, 29, 0, 0},    {"Label1", 40, 159, 0, 0},  {"Label5", 40, 329, 0, 0},
+        {"Label6", 40, 348, 0, 0},   {"Label7", 40, 289, 0, 0},  {"Label8", 40, 75, 0, 0},
+        {"Label10", 739, 415, 0, 0}, {"Label2", 40, 256, 0, 0},  {"Label9", 40, 140, 0, 0},
+        {"Label4", 40, 272, 0, 0},   {"Label11", 40, 124, 0, 0}, {"LabelBlReady", 40, 408, 0, 0},
     };
-    for (TLabel* label : {f.Label3, f.Label1, f.Label5, f.Label6, f.Label7, f.Label8, f.Label10, f.Label2,
-                          f.Label9, f.Label4, f.Label11, f.LabelBlReady}) {
+    for (TLabel* label : {f.Label3, f.Label1, f.Label5, f.Label6, f.Label7, f.Label8, f.Label10, f.Label2, f.Label9,
+                          f.Label4, f.Label11, f.LabelBlReady}) {
         const auto* place = std::find_if(std::begin(labels), std::end(labels),
                                          [&](const Place& p) { return Utf8(label->Name()) == p.name; });
         ASSERT_NE(place, std::end(labels));
@@ -133,10 +133,22 @@ TEST_F(FormTest, ResizingKeepsOnlyTheTransferBarAtTheBottom) {
 
 TEST_F(FormTest, TabOrderFollowsTheLayout) {
     TFormMacSet& f = *form;
-    const std::vector<TControl*> order = {f.EditIP, f.Edit2, f.Edit3, f.Edit4, f.Panel1,
-                                          f.ButtonSendArmApplikation, f.ListBox1, f.ListBox2, f.ProgressBar1,
-                                          f.Button3, f.CheckBoxUpdate, f.ProgressBar2, f.CheckBoxAllowIPChange,
-                                          f.TrackBarBLReady, f.ComboBox1, f.Memo1};
+    const std::vector<TControl*> order = {f.EditIP,
+                                          f.Edit2,
+                                          f.Edit3,
+                                          f.Edit4,
+                                          f.Panel1,
+                                          f.ButtonSendArmApplikation,
+                                          f.ListBox1,
+                                          f.ListBox2,
+                                          f.ProgressBar1,
+                                          f.Button3,
+                                          f.CheckBoxUpdate,
+                                          f.ProgressBar2,
+                                          f.CheckBoxAllowIPChange,
+                                          f.TrackBarBLReady,
+                                          f.ComboBox1,
+                                          f.Memo1};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         // A list's viewport follows the list itself in the chain.
         QWidget* next = order[i]->Widget()->nextInFocusChain();

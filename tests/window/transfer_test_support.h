@@ -20,11 +20,11 @@
 #include "device_link/little_endian.h"
 #include "platform/conversions.h"
 #include "platform/open_dialog.h"
-#include "transfer/firmware_image.h"
-#include "transfer/image_record.h"
 #include "platform/sleep.h"
 #include "support/fake_device.h"
 #include "support/form_fixture.h"
+#include "transfer/firmware_image.h"
+#include "transfer/image_record.h"
 
 namespace transfer_window_test {
 
@@ -33,24 +33,21 @@ using Bytes = std::vector<uint8_t>;
 constexpr char DeviceAddress[] = "127.0.0.1";
 
 // A record whose device data tells it apart from every other.
-inline std::array<uint8_t, ImageRecordSize> MakeRecord(uint8_t ac, uint16_t pn, uint16_t lpn)
-{
+inline std::array<uint8_t, ImageRecordSize> MakeRecord(uint8_t ac, uint16_t pn, uint16_t lpn) {
     std::array<uint8_t, ImageRecordSize> record{};
-    for (std::size_t i = 0; i < record.size(); ++i)
-        record[i] = static_cast<uint8_t>(pn * 31 + i * 7);
+    for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(pn * 31 + i * 7);
     WriteRecordKey(record.data(), RecordKey{ac, 3, pn, lpn});
     return record;
 }
 
-inline void AppendRecordEntry(Bytes& image, const std::array<uint8_t, ImageRecordSize>& record)
-{
+inline void AppendRecordEntry(Bytes& image, const std::array<uint8_t, ImageRecordSize>& record) {
     image.insert(image.end(), {0x50, 0x01, 0x18});
     image.insert(image.end(), record.begin(), record.end());
 }
 
 // Header, count records (pn = number, lpn = count - 1, ac from acOf), end entry.
-inline Bytes MakeImage(int count, const std::function<uint8_t(int)>& acOf = [](int) { return uint8_t{1}; })
-{
+inline Bytes MakeImage(
+    int count, const std::function<uint8_t(int)>& acOf = [](int) { return uint8_t{1}; }) {
     Bytes image{0x56, 0x00};
     for (int i = 0; i < count; ++i)
         AppendRecordEntry(image, MakeRecord(acOf(i), static_cast<uint16_t>(i), static_cast<uint16_t>(count - 1)));
@@ -59,8 +56,7 @@ inline Bytes MakeImage(int count, const std::function<uint8_t(int)>& acOf = [](i
 }
 
 // The records of an image, as it holds them (before any MAC stamp).
-inline std::vector<std::array<uint8_t, ImageRecordSize>> RecordsOf(const Bytes& image, std::size_t count)
-{
+inline std::vector<std::array<uint8_t, ImageRecordSize>> RecordsOf(const Bytes& image, std::size_t count) {
     std::vector<std::array<uint8_t, ImageRecordSize>> records(count);
     for (std::size_t n = 0; n < count; ++n)
         std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(2 + n * RecordEntrySize + RecordOffsetInEntry),
@@ -68,13 +64,9 @@ inline std::vector<std::array<uint8_t, ImageRecordSize>> RecordsOf(const Bytes& 
     return records;
 }
 
-inline uint16_t PnOf(const FakeDeviceRecord& received)
-{
-    return ReadLittleEndian16(received.record.data() + 20);
-}
+inline uint16_t PnOf(const FakeDeviceRecord& received) { return ReadLittleEndian16(received.record.data() + 20); }
 
-inline std::vector<int> PnsOf(const std::vector<FakeDeviceRecord>& received)
-{
+inline std::vector<int> PnsOf(const std::vector<FakeDeviceRecord>& received) {
     std::vector<int> pns;
     for (const auto& r : received) pns.push_back(PnOf(r));
     return pns;
@@ -83,8 +75,7 @@ inline std::vector<int> PnsOf(const std::vector<FakeDeviceRecord>& received)
 // A file in the temporary folder, removed again at the end of the test.
 class TempFile {
 public:
-    explicit TempFile(const Bytes& bytes)
-    {
+    explicit TempFile(const Bytes& bytes) {
         char name[] = "/tmp/kq_send_file_XXXXXX";
         const int fd = mkstemp(name);
         if (fd < 0) throw std::runtime_error("mkstemp failed");
@@ -98,16 +89,13 @@ public:
         ::close(fd);
     }
     // A sparse file of this size: no data blocks are written.
-    static TempFile Sparse(uint64_t size)
-    {
+    static TempFile Sparse(uint64_t size) {
         TempFile file(Bytes{});
-        if (::truncate(file.path_.c_str(), static_cast<off_t>(size)) != 0)
-            throw std::runtime_error("truncate failed");
+        if (::truncate(file.path_.c_str(), static_cast<off_t>(size)) != 0) throw std::runtime_error("truncate failed");
         return file;
     }
     TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-    ~TempFile()
-    {
+    ~TempFile() {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
     const std::string& Path() const { return path_; }
@@ -121,8 +109,7 @@ private:
 // often the dialog was shown.
 class ChosenFile {
 public:
-    explicit ChosenFile(std::optional<UnicodeString> name)
-    {
+    explicit ChosenFile(std::optional<UnicodeString> name) {
         TOpenDialog::SetChooser([this, name] {
             ++shown;
             return name;
@@ -138,8 +125,7 @@ public:
 // lasts 1/divisor of its time. The log and the counts are those of real time.
 class FastClock {
 public:
-    explicit FastClock(unsigned divisor)
-    {
+    explicit FastClock(unsigned divisor) {
         SetSleepHook([divisor](uint32_t ms) {
             std::this_thread::sleep_for(std::chrono::microseconds(uint64_t{ms} * 1000 / divisor));
         });
@@ -150,8 +136,7 @@ public:
 };
 
 // Device settings changed from their defaults by `change`.
-inline FakeDevice::Settings DeviceSettings(const std::function<void(FakeDevice::Settings&)>& change)
-{
+inline FakeDevice::Settings DeviceSettings(const std::function<void(FakeDevice::Settings&)>& change) {
     FakeDevice::Settings settings;
     change(settings);
     return settings;
@@ -160,8 +145,7 @@ inline FakeDevice::Settings DeviceSettings(const std::function<void(FakeDevice::
 inline bool Always(std::size_t, const AckFields&) { return true; }
 
 // Starts the device; another test run may briefly hold the port.
-inline bool StartDevice(FakeDevice& device)
-{
+inline bool StartDevice(FakeDevice& device) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (device.Start()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -169,16 +153,14 @@ inline bool StartDevice(FakeDevice& device)
     return false;
 }
 
-inline int CountLines(const std::vector<std::string>& lines, const std::string& line)
-{
+inline int CountLines(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
 // The window shown, aimed at the fake device with the MAC octets given.
 class TransferTest : public FormTest {
 protected:
-    void ShowForDevice(const char* octet4 = "ab", const char* octet5 = "0C", const char* octet6 = "d5")
-    {
+    void ShowForDevice(const char* octet4 = "ab", const char* octet5 = "0C", const char* octet6 = "d5") {
         Show();
         form->EditIP->SetText(Utf8ToWide(DeviceAddress));
         form->Edit2->SetText(Utf8ToWide(octet4));

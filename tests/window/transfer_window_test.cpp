@@ -23,8 +23,7 @@ struct ClickDuringTransfer {
     bool sendFileEnabled = true;
 };
 
-TEST_F(TransferWindowTest, ClicksDuringATransferStartNoSecondTransfer)
-{
+TEST_F(TransferWindowTest, ClicksDuringATransferStartNoSecondTransfer) {
     const Bytes image = MakeImage(6);
     struct Case {
         const char* name;
@@ -75,13 +74,13 @@ TEST_F(TransferWindowTest, ClicksDuringATransferStartNoSecondTransfer)
         EXPECT_EQ(device.RecordCount(), c.records);
         const auto lines = LogLines();
         if (c.update) {
-            EXPECT_EQ(lines, (std::vector<std::string>{"connecting...", "connection established",
-                                                       "Firmware transfered", "update finished"}));
+            EXPECT_EQ(lines, (std::vector<std::string>{"connecting...", "connection established", "Firmware transfered",
+                                                       "update finished"}));
             EXPECT_EQ(chosen.shown, 0);
             EXPECT_EQ(form->Memo1->Lines().Count(), 2 * static_cast<int>(c.records));
         } else {
-            EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(image.size()), "ok",
-                                                       "connection established", "App transfered"}));
+            EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(image.size()), "ok", "connection established",
+                                                       "App transfered"}));
             EXPECT_EQ(chosen.shown, 1);
         }
         EXPECT_TRUE(form->ButtonSendArmApplikation->Enabled());
@@ -94,8 +93,7 @@ TEST_F(TransferWindowTest, ClicksDuringATransferStartNoSecondTransfer)
     }
 }
 
-TEST_F(TransferWindowTest, ErrorDuringATransferEndsTheActionAndFreesTheWindow)
-{
+TEST_F(TransferWindowTest, ErrorDuringATransferEndsTheActionAndFreesTheWindow) {
     const Bytes image = MakeImage(3);
     struct Case {
         const char* name;
@@ -140,8 +138,7 @@ TEST_F(TransferWindowTest, ErrorDuringATransferEndsTheActionAndFreesTheWindow)
     }
 }
 
-TEST_F(TransferWindowTest, AckWaitSleepsInStepsAndLogsItsTimeOut)
-{
+TEST_F(TransferWindowTest, AckWaitSleepsInStepsAndLogsItsTimeOut) {
     const auto record = MakeRecord(1, 17, 422);
     struct Case {
         const char* name;
@@ -152,14 +149,22 @@ TEST_F(TransferWindowTest, AckWaitSleepsInStepsAndLogsItsTimeOut)
         std::vector<uint32_t> sleeps;
         std::vector<std::string> lines;
     } cases[] = {
-        {"236 ms", 236, false, {255, 255, 0, 0}, false,
+        {"236 ms",
+         236,
+         false,
+         {255, 255, 0, 0},
+         false,
          {25, 25, 25, 25, 25, 25, 25, 25, 25, 11},
          {"timeout (1 3 17 422)", "no connection possible in time"}},
-        {"connection established", 236, true, {255, 255, 0, 0}, false,
-         {25, 25, 25, 25, 25, 25, 25, 25, 25, 11}, {"timeout (1 3 17 422)"}},
+        {"connection established",
+         236,
+         true,
+         {255, 255, 0, 0},
+         false,
+         {25, 25, 25, 25, 25, 25, 25, 25, 25, 11},
+         {"timeout (1 3 17 422)"}},
         {"lpn differs", 50, true, {1, 3, 17, 421}, false, {25, 25}, {"timeout (1 3 17 422)"}},
-        {"0 ms", 0, false, {255, 255, 0, 0}, false, {0},
-         {"timeout (1 3 17 422)", "no connection possible in time"}},
+        {"0 ms", 0, false, {255, 255, 0, 0}, false, {0}, {"timeout (1 3 17 422)", "no connection possible in time"}},
         {"negative", -40, true, {255, 255, 0, 0}, false, {0}, {"timeout (1 3 17 422)"}},
         {"already acknowledged", 236, false, {1, 3, 17, 422}, true, {}, {}},
     };

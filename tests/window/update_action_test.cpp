@@ -17,8 +17,7 @@ constexpr int DemoRecords = static_cast<int>(demo_image::RecordCount);
 constexpr std::array<uint8_t, 6> StampedOctets{0x2E, 0x7A, 0x19, 0xAB, 0x0C, 0xD5};
 constexpr char StampedMacText[] = "2E:7A:19:ab:0C:d5";
 
-std::vector<int> Iota(int from, int to)
-{
+std::vector<int> Iota(int from, int to) {
     std::vector<int> v;
     for (int i = from; i < to; ++i) v.push_back(i);
     return v;
@@ -30,14 +29,12 @@ protected:
 
     // The device takes its datagrams in its own thread; the last ones may
     // still be on their way when the action returns.
-    void WaitForRecords(FakeDevice& device, std::size_t count)
-    {
+    void WaitForRecords(FakeDevice& device, std::size_t count) {
         PumpUntil([&] { return device.RecordCount() >= count; }, 2000);
     }
 };
 
-TEST_F(UpdateActionTest, FullUpdateSendsEveryRecordOnceInOrderStamped)
-{
+TEST_F(UpdateActionTest, FullUpdateSendsEveryRecordOnceInOrderStamped) {
     FakeDevice device;
     ASSERT_TRUE(StartDevice(device));
     ShowForDevice();
@@ -46,8 +43,8 @@ TEST_F(UpdateActionTest, FullUpdateSendsEveryRecordOnceInOrderStamped)
     ClickUpdate();
     WaitForRecords(device, DemoRecords);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established",
-                                                    "Firmware transfered", "update finished"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established", "Firmware transfered",
+                                                    "update finished"}));
     const auto image = demo_image::MakeDemoFirmwareImage();
     const auto expected = RecordsOf(image, DemoRecords);
     const auto received = device.Records();
@@ -76,8 +73,7 @@ TEST_F(UpdateActionTest, FullUpdateSendsEveryRecordOnceInOrderStamped)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(UpdateActionTest, AnswersLeftOutAmongFirstTenAreResentAndTheUpdateSucceeds)
-{
+TEST_F(UpdateActionTest, AnswersLeftOutAmongFirstTenAreResentAndTheUpdateSucceeds) {
     // Received records 1, 5 and 6: the first sending of pn 1, and the first
     // two sendings of pn 4.
     FakeDevice device(DeviceSettings([](FakeDevice::Settings& s) {
@@ -90,10 +86,10 @@ TEST_F(UpdateActionTest, AnswersLeftOutAmongFirstTenAreResentAndTheUpdateSucceed
     ClickUpdate();
     WaitForRecords(device, DemoRecords + 3);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "connecting...", "connection established", "timeout (1 3 1 422)", "retry 1 of 8",
-                              "timeout (1 3 4 422)", "retry 2 of 8", "timeout (1 3 4 422)", "retry 3 of 8",
-                              "Firmware transfered", "update finished"}));
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{"connecting...", "connection established", "timeout (1 3 1 422)",
+                                        "retry 1 of 8", "timeout (1 3 4 422)", "retry 2 of 8", "timeout (1 3 4 422)",
+                                        "retry 3 of 8", "Firmware transfered", "update finished"}));
     std::vector<int> pns{0, 1, 1, 2, 3, 4, 4, 4};
     const auto rest = Iota(5, DemoRecords);
     pns.insert(pns.end(), rest.begin(), rest.end());
@@ -101,8 +97,7 @@ TEST_F(UpdateActionTest, AnswersLeftOutAmongFirstTenAreResentAndTheUpdateSucceed
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(UpdateActionTest, UnansweredRecordThatMustBeAcknowledgedFailsTheUpdate)
-{
+TEST_F(UpdateActionTest, UnansweredRecordThatMustBeAcknowledgedFailsTheUpdate) {
     // The last record has ac 2 and stands past the first ten: no resend.
     FakeDevice device(DeviceSettings([](FakeDevice::Settings& s) {
         s.leaveOut = [](std::size_t, const AckFields& key) { return key.pn == DemoRecords - 1; };
@@ -114,8 +109,8 @@ TEST_F(UpdateActionTest, UnansweredRecordThatMustBeAcknowledgedFailsTheUpdate)
     ClickUpdate();
     WaitForRecords(device, DemoRecords);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established",
-                                                    "timeout (2 3 422 422)", "Update failed"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"connecting...", "connection established", "timeout (2 3 422 422)",
+                                                    "Update failed"}));
     EXPECT_EQ(device.RecordCount(), static_cast<std::size_t>(DemoRecords));
     // A failed update goes on showing the count.
     EXPECT_TRUE(form->Label10->Visible());
@@ -124,8 +119,7 @@ TEST_F(UpdateActionTest, UnansweredRecordThatMustBeAcknowledgedFailsTheUpdate)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(UpdateActionTest, NoAnswerGivesTimeOutsRetriesOfTheFirstRecordAndFails)
-{
+TEST_F(UpdateActionTest, NoAnswerGivesTimeOutsRetriesOfTheFirstRecordAndFails) {
     struct Case {
         const char* name;
         bool deviceListens;
@@ -187,8 +181,7 @@ TEST_F(UpdateActionTest, NoAnswerGivesTimeOutsRetriesOfTheFirstRecordAndFails)
     }
 }
 
-TEST_F(UpdateActionTest, MissingImageResourceFailsWithoutSending)
-{
+TEST_F(UpdateActionTest, MissingImageResourceFailsWithoutSending) {
     FakeDevice device;
     ASSERT_TRUE(StartDevice(device));
     ShowForDevice();

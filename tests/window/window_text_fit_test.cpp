@@ -28,9 +28,7 @@ protected:
         WindowInWorkDirectory::SetUp();
     }
 
-    QList<QWidget*> Controls() const {
-        return form->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    }
+    QList<QWidget*> Controls() const { return form->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
 };
 
 // The room the text has inside a button or check box, as the style lays it out.
@@ -68,7 +66,7 @@ TEST_F(WindowTextFit, EveryControlShowsTahomaElevenPixelsHigh) {
 TEST_F(WindowTextFit, LabelsComeCloseToTheLayoutsWidths) {
     TFormMacSet& f = *form;
     const std::pair<TLabel*, int> widths[] = {
-        {f.Label3, 118}, {f.Label1, 49},  {f.Label5, 201}, {f.Label6, 306},  {f.Label7, 164},  {f.Label8, 4},
+        {f.Label3, 118}, {f.Label1, 49},  {f.Label5, 201}, {f.Label6, 306}, {f.Label7, 164},  {f.Label8, 4},
         {f.Label10, 4},  {f.Label2, 173}, {f.Label9, 130}, {f.Label4, 203}, {f.Label11, 210}, {f.LabelBlReady, 208},
     };
     for (const auto& [label, width] : widths) {

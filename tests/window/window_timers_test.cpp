@@ -19,8 +19,8 @@ TEST_F(WindowTimersTest, PanelGetsItsColourBackOnTheTickThatEndsTheCount) {
         int32_t tagAfter;
         TColor colourAfter;
     } cases[] = {
-        {10, 9, 1, TColor::clRed},      {10, 10, 0, TColor::clBtnFace}, {10, 12, 0, TColor::clBtnFace},
-        {1, 1, 0, TColor::clBtnFace},   {0, 3, 0, TColor::clRed},       {-3, 3, -3, TColor::clRed},
+        {10, 9, 1, TColor::clRed},    {10, 10, 0, TColor::clBtnFace}, {10, 12, 0, TColor::clBtnFace},
+        {1, 1, 0, TColor::clBtnFace}, {0, 3, 0, TColor::clRed},       {-3, 3, -3, TColor::clRed},
     };
     Show();
     for (const auto& c : cases) {
@@ -102,8 +102,7 @@ TEST_F(WindowTimersTest, TimeoutSwitchClosesTheWindowAfterItsSecondsOfTicks) {
     ASSERT_TRUE(PumpUntil([&] { return !WindowOpen(); }, 6000));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(1500));
-    EXPECT_EQ(ReadBytes(dir.LogFile()),
-              ExpectedLogBytes({"Release Ok", "Version ARM:  1.50.0  SVN: 10", "timeout"}));
+    EXPECT_EQ(ReadBytes(dir.LogFile()), ExpectedLogBytes({"Release Ok", "Version ARM:  1.50.0  SVN: 10", "timeout"}));
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_TRUE(errors.empty());
