@@ -14,7 +14,7 @@ const std::string NewApp = "This is KQ Tessaline Media Converter searching for n
 const std::string Bridge = "This is KQ Network Bridge.";
 
 std::string WithZeroAt(std::string text, std::size_t at) {
-    text[at] = '\0';
+    text.replace(at, 1, 1, '\0');
     return text;
 }
 
