@@ -46,32 +46,17 @@ TEST(RecordTransferTest, CallOrderPerRecord) {
     hooks.allowIPChange = true;
     EXPECT_TRUE(Transfer(image, hooks));
 
+    // Each record's calls on their own rows.
+    // clang-format off
     const std::vector<std::string> expected = {
-        "Terminated",
-        "SetProgress 0",
-        "ProcessMessages",
-        "ResetLastAck",
-        "AllowIPChange",
-        "EditIPText",
-        "SetActiveDeviceAddress",
-        "MemoLine",
-        "SendRecord",
-        "BootLoaderWaitMs",
+        "Terminated", "SetProgress 0", "ProcessMessages", "ResetLastAck", "AllowIPChange",
+        "EditIPText", "SetActiveDeviceAddress", "MemoLine", "SendRecord", "BootLoaderWaitMs",
         "WaitForAck 18891",
-        "Terminated",
-        "SetProgress 49",
-        "ProcessMessages",
-        "ResetLastAck",
-        "AllowIPChange",
-        "EditIPText",
-        "SetActiveDeviceAddress",
-        "MemoLine",
-        "SendRecord",
-        "WaitForAck 2891",
-        "Terminated",
-        "SetProgress 99",
-        "ProcessMessages",
+        "Terminated", "SetProgress 49", "ProcessMessages", "ResetLastAck", "AllowIPChange",
+        "EditIPText", "SetActiveDeviceAddress", "MemoLine", "SendRecord", "WaitForAck 2891",
+        "Terminated", "SetProgress 99", "ProcessMessages",
     };
+    // clang-format on
     EXPECT_EQ(expected, hooks.calls);
     EXPECT_EQ((std::vector<UnicodeString>{u"BLF ac 1 blv 3 pn 0 lpn 1", u"BLF ac 1 blv 3 pn 1 lpn 1"}), hooks.memo);
     EXPECT_TRUE(hooks.log.empty());
@@ -99,36 +84,34 @@ TEST(RecordTransferTest, ResendsAndVerdict) {
     };
     const auto ac1 = [](int) { return uint8_t{1}; };
     const auto never = [](int, int) { return false; };
+    // Kept as written: the format would put every field of a case on a line of its own.
+    // clang-format off
     const Case cases[] = {
         {"never acknowledged: the first record takes the whole budget", 12, ac1, never,
          Join(Repeat(0, 9), Range(1, 11)), 8, true},
-        {"budget shared by the image",
-         12,
-         ac1,
-         [](int, int sending) { return sending > 0; },
-         {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11},
-         8,
-         true},
-        {"ac 1 at position 10 passed over at once", 12, ac1, [](int pn, int) { return pn != 10; }, Range(0, 11), 0,
-         true},
+        {"budget shared by the image", 12, ac1, [](int, int sending) { return sending > 0; },
+         {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11}, 8, true},
+        {"ac 1 at position 10 passed over at once", 12, ac1,
+         [](int pn, int) { return pn != 10; }, Range(0, 11), 0, true},
         {"ac 1 at position 3 passed over once the budget is spent", 6, ac1,
-         [](int pn, int) { return pn != 0 && pn != 3; }, Join(Repeat(0, 9), Range(1, 5)), 8, true},
-        {"ac 2 resent within the budget, then acknowledged",
-         3,
-         [](int pn) { return uint8_t(pn == 0 ? 2 : 1); },
-         [](int pn, int sending) { return pn != 0 || sending == 2; },
-         {0, 0, 0, 1, 2},
-         2,
+         [](int pn, int) { return pn != 0 && pn != 3; }, Join(Repeat(0, 9), Range(1, 5)), 8,
          true},
-        {"ac 2 resent up to the budget, then fails", 3, [](int pn) { return uint8_t(pn == 0 ? 2 : 1); }, never,
-         Repeat(0, 9), 8, false},
-        {"ac 2 at position 10 fails without a resend", 12, [](int pn) { return uint8_t(pn == 10 ? 2 : 1); },
-         [](int pn, int) { return pn != 10; }, Range(0, 10), 0, false},
-        {"ac 2 after the budget is spent fails without a resend", 8, [](int pn) { return uint8_t(pn == 5 ? 2 : 1); },
-         [](int pn, int) { return pn != 0 && pn != 5; }, Join(Repeat(0, 9), Range(1, 5)), 8, false},
-        {"ac 2 acknowledged needs no resend", 12, [](int) { return uint8_t{2}; }, [](int, int) { return true; },
-         Range(0, 11), 0, true},
+        {"ac 2 resent within the budget, then acknowledged", 3,
+         [](int pn) { return uint8_t(pn == 0 ? 2 : 1); },
+         [](int pn, int sending) { return pn != 0 || sending == 2; }, {0, 0, 0, 1, 2}, 2, true},
+        {"ac 2 resent up to the budget, then fails", 3,
+         [](int pn) { return uint8_t(pn == 0 ? 2 : 1); }, never, Repeat(0, 9), 8, false},
+        {"ac 2 at position 10 fails without a resend", 12,
+         [](int pn) { return uint8_t(pn == 10 ? 2 : 1); }, [](int pn, int) { return pn != 10; },
+         Range(0, 10), 0, false},
+        {"ac 2 after the budget is spent fails without a resend", 8,
+         [](int pn) { return uint8_t(pn == 5 ? 2 : 1); },
+         [](int pn, int) { return pn != 0 && pn != 5; }, Join(Repeat(0, 9), Range(1, 5)), 8,
+         false},
+        {"ac 2 acknowledged needs no resend", 12, [](int) { return uint8_t{2}; },
+         [](int, int) { return true; }, Range(0, 11), 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedTransferHooks hooks;

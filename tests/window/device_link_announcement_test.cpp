@@ -74,6 +74,7 @@ struct AnnouncementCase {
 
 TEST_F(AnnouncementTest, EachAnnouncementChangesItsPartOfTheWindow) {
     const std::string zeros(5, '\0');
+    // Kept as written: the format would put every field of a case on a line of its own.
     // clang-format off
     const AnnouncementCase cases[] = {
         {"NewMac blank", NewMac("2E:7A:19:00:00:00"), false, true, IpAfter::Sender, DeviceAfter::Unchanged,

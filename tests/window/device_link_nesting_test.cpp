@@ -109,37 +109,19 @@ struct TickCase {
 };
 
 TEST_F(NestingTest, TimerTickRunsBetweenTakingTheDeviceAndLightingThePanel) {
+    // Kept as written: the format would put every field of a case on a line of its own.
+    // clang-format off
     const TickCase cases[] = {
         {"NewApp", NewApp("2E:7A:19:0A:1B:2C"), true, true, "127.0.0.1", "127.0.0.1", {}, 0, TColor::clAqua},
-        {"NewApp, IP change not allowed",
-         NewApp("2E:7A:19:0A:1B:2C"),
-         false,
-         true,
-         "127.0.0.1",
-         "-",
-         {},
-         0,
+        {"NewApp, IP change not allowed", NewApp("2E:7A:19:0A:1B:2C"), false, true, "127.0.0.1", "-", {}, 0,
          TColor::clAqua},
-        {"Bridge of the vendor",
-         Bridge("2E:7A:19:0A:1B:2C"),
-         true,
-         true,
-         "127.0.0.1",
-         "127.0.0.1",
-         {"2E:7A:19:0A:1B:2C", "KQ-MAC"},
-         1,
-         TColor::clAqua},
-        {"Bridge of another vendor",
-         Bridge("00:11:22:33:44:55"),
-         true,
-         true,
-         "127.0.0.1",
-         "127.0.0.1",
-         {"00:11:22:33:44:55"},
-         0,
-         TColor::clAqua},
+        {"Bridge of the vendor", Bridge("2E:7A:19:0A:1B:2C"), true, true, "127.0.0.1", "127.0.0.1",
+         {"2E:7A:19:0A:1B:2C", "KQ-MAC"}, 1, TColor::clAqua},
+        {"Bridge of another vendor", Bridge("00:11:22:33:44:55"), true, true, "127.0.0.1", "127.0.0.1",
+         {"00:11:22:33:44:55"}, 0, TColor::clAqua},
         {"NewMac blank", NewMac("2E:7A:19:00:00:00"), true, false, "", "", {}, 0, TColor::clRed},
     };
+    // clang-format on
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetState();

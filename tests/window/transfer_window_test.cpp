@@ -140,6 +140,8 @@ TEST_F(TransferWindowTest, ErrorDuringATransferEndsTheActionAndFreesTheWindow) {
 
 TEST_F(TransferWindowTest, AckWaitSleepsInStepsAndLogsItsTimeOut) {
     const auto record = MakeRecord(1, 17, 422);
+    // Kept as written: the format would put every field of a case on a line of its own.
+    // clang-format off
     struct Case {
         const char* name;
         int32_t timeoutMs;
@@ -149,25 +151,18 @@ TEST_F(TransferWindowTest, AckWaitSleepsInStepsAndLogsItsTimeOut) {
         std::vector<uint32_t> sleeps;
         std::vector<std::string> lines;
     } cases[] = {
-        {"236 ms",
-         236,
-         false,
-         {255, 255, 0, 0},
-         false,
+        {"236 ms", 236, false, {255, 255, 0, 0}, false,
          {25, 25, 25, 25, 25, 25, 25, 25, 25, 11},
          {"timeout (1 3 17 422)", "no connection possible in time"}},
-        {"connection established",
-         236,
-         true,
-         {255, 255, 0, 0},
-         false,
-         {25, 25, 25, 25, 25, 25, 25, 25, 25, 11},
-         {"timeout (1 3 17 422)"}},
+        {"connection established", 236, true, {255, 255, 0, 0}, false,
+         {25, 25, 25, 25, 25, 25, 25, 25, 25, 11}, {"timeout (1 3 17 422)"}},
         {"lpn differs", 50, true, {1, 3, 17, 421}, false, {25, 25}, {"timeout (1 3 17 422)"}},
-        {"0 ms", 0, false, {255, 255, 0, 0}, false, {0}, {"timeout (1 3 17 422)", "no connection possible in time"}},
+        {"0 ms", 0, false, {255, 255, 0, 0}, false, {0},
+         {"timeout (1 3 17 422)", "no connection possible in time"}},
         {"negative", -40, true, {255, 255, 0, 0}, false, {0}, {"timeout (1 3 17 422)"}},
         {"already acknowledged", 236, false, {1, 3, 17, 422}, true, {}, {}},
     };
+    // clang-format on
     ShowForDevice();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
