@@ -85,31 +85,33 @@ function(expect_no_filler_besides key offending)
   endforeach()
 endfunction()
 
-# A key with a wrong word: refused, the word shown in quotes, no other word.
-function(expect_wrong_word key position offending)
+# A refused key: the configuration fails and its output holds <shown> (else
+# <what> is reported), and no filler word but those in <offending> appears.
+# A macro, so that the counts land in the calling case's scope.
+macro(expect_refused key shown what offending)
   configure("${key}" demo ${ARGN})
-  set(_shown "${_key_error_start} ${position} is not a 32-bit word:\n\n    \"${offending}\"\n")
-  string(FIND "${_output}" "${_shown}" _at)
+  string(FIND "${_output}" "${shown}" _at)
   if(_result EQUAL 0)
     fail("${key}" "configured")
   elseif(_at EQUAL -1)
-    fail("${key}" "the message does not show word ${position} as \"${offending}\"")
+    fail("${key}" "${what}")
   endif()
   expect_no_filler_besides("${key}" "${offending}")
+endmacro()
+
+# A key with a wrong word: refused, the word shown in quotes, no other word.
+function(expect_wrong_word key position offending)
+  expect_refused("${key}"
+    "${_key_error_start} ${position} is not a 32-bit word:\n\n    \"${offending}\"\n"
+    "the message does not show word ${position} as \"${offending}\"" "${offending}" ${ARGN})
   set(_failures ${_failures} PARENT_SCOPE)
   set(_case_number ${_case_number} PARENT_SCOPE)
 endfunction()
 
 # A key with another number of words: refused, no word shown.
 function(expect_word_count key count)
-  configure("${key}" demo ${ARGN})
-  string(FIND "${_output}" "must hold three comma-separated words; it holds ${count}." _at)
-  if(_result EQUAL 0)
-    fail("${key}" "configured")
-  elseif(_at EQUAL -1)
-    fail("${key}" "the message does not give the count ${count}")
-  endif()
-  expect_no_filler_besides("${key}" "")
+  expect_refused("${key}" "must hold three comma-separated words; it holds ${count}."
+    "the message does not give the count ${count}" "" ${ARGN})
   set(_failures ${_failures} PARENT_SCOPE)
   set(_case_number ${_case_number} PARENT_SCOPE)
 endfunction()
