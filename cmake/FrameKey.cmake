@@ -19,3 +19,9 @@ if(_kq_key_literals STREQUAL _kq_development_literals)
 else()
   set(KQ_FRAME_KEY_IS_DEVELOPMENT FALSE)
 endif()
+
+# Hands the three words to the compiler for <target> and what links it.
+function(kq_target_frame_key target)
+  target_compile_definitions(${target} PUBLIC
+    KQ_FRAME_KEY1=${KQ_FRAME_KEY1} KQ_FRAME_KEY2=${KQ_FRAME_KEY2} KQ_FRAME_KEY3=${KQ_FRAME_KEY3})
+endfunction()
